@@ -1,0 +1,52 @@
+// Shared plumbing of the quor command-line tool: command groups and demo sections register
+// themselves from their own files, so adding a group touches no other file.
+//
+//   static void AddColor(CLI::App& app) { ... }
+//   QUOR_CLI_GROUP(AddColor, 40);
+//   static void DemoColors(DemoContext& ctx) { ctx.out << ...; }
+//   QUOR_DEMO_SECTION("Colors", DemoColors, 40);
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "quor/host/strings.hpp"
+
+namespace quor::cli {
+
+// Raised by a command for a failure the user should see as "quor: <what>: <why>" (exit 1).
+struct Failure {
+  std::string what;
+  std::string why;
+};
+
+// What a demo section may use: the output stream and a directory for files it writes.
+struct DemoContext {
+  std::ostream& out;
+  std::filesystem::path dir;
+};
+
+using GroupFn = void (*)(CLI::App& app);
+using DemoFn = void (*)(DemoContext& ctx);
+
+// Registration, ordered by `order` (ties by name).
+bool RegisterGroup(GroupFn add, int order);
+bool RegisterDemo(const char* title, DemoFn run, int order);
+
+void AddAllGroups(CLI::App& app);
+void RunDemo(DemoContext& ctx);
+
+// UTF-16 text for the terminal.
+inline std::string U8(std::u16string_view s) { return ToUtf8(s); }
+
+#define QUOR_CLI_CONCAT2(a, b) a##b
+#define QUOR_CLI_CONCAT(a, b) QUOR_CLI_CONCAT2(a, b)
+#define QUOR_CLI_GROUP(fn, order) \
+  static const bool QUOR_CLI_CONCAT(quor_cli_group_, __LINE__) = ::quor::cli::RegisterGroup(fn, order)
+#define QUOR_DEMO_SECTION(title, fn, order) \
+  static const bool QUOR_CLI_CONCAT(quor_cli_demo_, __LINE__) = ::quor::cli::RegisterDemo(title, fn, order)
+
+}  // namespace quor::cli

@@ -1,0 +1,96 @@
+// quor: the library's services from the shell, and `quor demo`, a tour of the library.
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "cli.hpp"
+
+namespace quor::cli {
+namespace {
+
+struct Group {
+  GroupFn add;
+  int order;
+};
+struct Section {
+  const char* title;
+  DemoFn run;
+  int order;
+};
+
+std::vector<Group>& Groups() {
+  static std::vector<Group> groups;
+  return groups;
+}
+std::vector<Section>& Sections() {
+  static std::vector<Section> sections;
+  return sections;
+}
+
+void AddDemoCommand(CLI::App& app) {
+  auto* cmd = app.add_subcommand("demo", "Run a short tour of the library");
+  auto dir = std::make_shared<std::string>("quor-demo");
+  cmd->add_option("-d,--dir", *dir, "Directory for the files the tour writes")->capture_default_str();
+  cmd->callback([dir] {
+    DemoContext ctx{std::cout, *dir};
+    std::error_code ec;
+    std::filesystem::create_directories(ctx.dir, ec);
+    if (ec) throw Failure{"demo: cannot create " + *dir, ec.message()};
+    ctx.out << "quor " QUOR_VERSION " - a tour of the library (files go to " << *dir << ")\n";
+    RunDemo(ctx);
+  });
+}
+
+}  // namespace
+
+bool RegisterGroup(GroupFn add, int order) {
+  Groups().push_back({add, order});
+  return true;
+}
+
+bool RegisterDemo(const char* title, DemoFn run, int order) {
+  Sections().push_back({title, run, order});
+  return true;
+}
+
+void AddAllGroups(CLI::App& app) {
+  auto groups = Groups();
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+  for (const Group& g : groups) g.add(app);
+}
+
+void RunDemo(DemoContext& ctx) {
+  auto sections = Sections();
+  std::stable_sort(sections.begin(), sections.end(),
+                   [](const Section& a, const Section& b) { return a.order < b.order; });
+  for (const Section& s : sections) {
+    ctx.out << "\n== " << s.title << " ==\n";
+    s.run(ctx);
+  }
+}
+
+}  // namespace quor::cli
+
+int main(int argc, char** argv) {
+  using namespace quor::cli;
+  CLI::App app{"quor - base library for scientific and engineering applications", "quor"};
+  app.set_version_flag("-V,--version", "quor " QUOR_VERSION);
+  app.require_subcommand(1);
+  AddDemoCommand(app);
+  AddAllGroups(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);
+    return rc == 0 ? 0 : 2;
+  } catch (const Failure& f) {
+    std::cerr << "quor: " << f.what << ": " << f.why << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "quor: " << e.what() << "\n";
+    return 1;
+  }
+  std::cout.flush();
+  return std::cout.good() ? 0 : 1;
+}
