@@ -1,7 +1,9 @@
 # Quick start: `make run` (set up, build, run the demo) and `make test` (set up, build, test).
+MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   ?= build
 SANBUILD ?= build-sanitize
+BENCHBUILD ?= build-bench
 CMAKE_FLAGS ?=
 
 .PHONY: all setup build run test sanitize bench install clean
@@ -29,12 +31,12 @@ sanitize: setup
 	@cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@bash bench/compare.sh $(BUILD)
+	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_BENCH=ON -DQUOR_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BENCHBUILD) -j $(JOBS)
+	@bash bench/compare.sh $(BENCHBUILD)
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	@rm -rf $(BUILD) $(SANBUILD)
+	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
