@@ -131,6 +131,7 @@ class ShortStr {
 
   friend constexpr bool operator==(const ShortStr& a, const ShortStr& b) { return a.Ansi() == b.Ansi(); }
   friend bool operator==(const ShortStr& a, std::u16string_view b) { return a.Str() == b; }
+  friend bool operator==(const ShortStr& a, const Char* b) { return a.Str() == b; }
 
  private:
   constexpr void Push(Char c) {

@@ -1,0 +1,492 @@
+#include "quor/host/streams.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "quor/host/exceptions.hpp"
+#include "quor/host/paths.hpp"
+
+namespace quor {
+namespace {
+
+constexpr int64_t kBufferSize = 64 * 1024;  // file stream buffers and copy chunks
+// Positions and sizes stay below this, so that position + count never overflows.
+constexpr int64_t kMaxPosition = std::numeric_limits<int64_t>::max() / 2;
+
+// The new position of a seek; `size` is asked only for soEnd.
+template <typename SizeFn>
+int64_t SeekTarget(int64_t offset, TSeekOrigin origin, int64_t pos, SizeFn size) {
+  int64_t base = 0;
+  switch (origin) {
+    case soBeginning: base = 0; break;
+    case soCurrent: base = pos; break;
+    case soEnd: base = size(); break;
+    default: throw EStreamError(u"Invalid seek origin");
+  }
+  int64_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > kMaxPosition) {
+    throw EStreamError(u"Invalid stream position");
+  }
+  return target;
+}
+
+void CheckSize(int64_t size) {
+  if (size < 0 || size > kMaxPosition) throw EStreamError(u"Invalid stream size");
+}
+
+// Quotes a file name for a message: "name".
+String Quoted(const String& name) { return u"\"" + name + u"\""; }
+
+// Takes the advisory lock that the share mode asks for; false when another stream holds a
+// conflicting one. File systems without flock support are not locked.
+bool LockForSharing(int fd, int share, bool can_write) {
+  int op = 0;
+  if (share == fmShareExclusive || share == fmShareDenyRead) op = LOCK_EX;
+  if (share == fmShareDenyWrite) op = can_write ? LOCK_EX : LOCK_SH;
+  if (op == 0) return true;
+  while (flock(fd, op | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+// Interprets either flavour of strerror_r.
+[[maybe_unused]] const char* PickErrorText(int result, const char* buf) {
+  return result == 0 ? buf : "Unknown error";
+}
+[[maybe_unused]] const char* PickErrorText(const char* result, const char*) { return result; }
+
+enum class FileOp { kRead, kWrite, kQuerySize, kSetSize };
+
+// Raises the error of a failed system call on an open file stream: EReadError, EWriteError or
+// EStreamError `Cannot <verb> file "<name>". <reason>`.
+[[noreturn]] void RaiseFileError(const String& name, int err, FileOp op) {
+  static constexpr const char16_t* kVerbs[] = {u"read", u"write", u"query the size of",
+                                               u"set the size of"};
+  const String msg = u"Cannot " + String(kVerbs[int(op)]) + u" file " + Quoted(name) + u". " +
+                     internal::ErrorText(err);
+  if (op == FileOp::kRead) throw EReadError(msg);
+  if (op == FileOp::kWrite) throw EWriteError(msg);
+  throw EStreamError(msg);
+}
+
+}  // namespace
+
+namespace internal {
+
+String ErrorText(int err) {
+  char buf[256] = {};
+  return FromUtf8(PickErrorText(strerror_r(err, buf, sizeof buf), buf));
+}
+
+std::string ToWtf8(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size() * 3);
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {  // lone surrogates land here too: the WTF-8 form
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+String FromWtf8(std::string_view bytes) {
+  // Lead byte -> sequence length and the smallest code point that needs it.
+  struct Lead {
+    uint8_t mask, value;
+    int len;
+    uint32_t min;
+  };
+  static constexpr Lead kLeads[] = {
+      {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+  String out;
+  out.reserve(bytes.size());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t b = uint8_t(bytes[i]);
+    if (b < 0x80) {
+      out += Char(b);
+      ++i;
+      continue;
+    }
+    const Lead* lead = nullptr;
+    for (const Lead& l : kLeads) {
+      if ((b & l.mask) == l.value) lead = &l;
+    }
+    bool ok = lead != nullptr && i + size_t(lead->len) <= n;
+    uint32_t cp = ok ? uint32_t(b & (0x7F >> lead->len)) : 0;
+    for (int k = 1; ok && k < lead->len; ++k) {
+      const uint8_t cb = uint8_t(bytes[i + size_t(k)]);
+      ok = (cb & 0xC0) == 0x80;
+      cp = (cp << 6) | (cb & 0x3F);
+    }
+    if (!ok || cp < lead->min || cp > 0x10FFFF) {
+      out += Char(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += Char(0xD800 + (cp >> 10));
+      out += Char(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += Char(cp);
+    }
+    i += size_t(lead->len);
+  }
+  return out;
+}
+
+void ReadAll(TStream* s, void* buffer, int64_t count) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  for (; count > 0;) {
+    const int32_t n = int32_t(std::min<int64_t>(count, 1 << 30));
+    s->ReadBuffer(p, n);
+    p += n;
+    count -= n;
+  }
+}
+
+void WriteAll(TStream* s, const void* buffer, int64_t count) {
+  const auto* p = static_cast<const uint8_t*>(buffer);
+  for (; count > 0;) {
+    const int32_t n = int32_t(std::min<int64_t>(count, 1 << 30));
+    s->WriteBuffer(p, n);
+    p += n;
+    count -= n;
+  }
+}
+
+}  // namespace internal
+
+// ---- TStream
+
+void TStream::SetSize(int64_t) { throw EStreamError(u"The size of this stream cannot be changed"); }
+
+int64_t TStream::GetSize() {
+  const int64_t pos = Seek(0, soCurrent);
+  const int64_t size = Seek(0, soEnd);
+  Seek(pos, soBeginning);
+  return size;
+}
+
+void TStream::ReadBuffer(void* Buffer, int32_t Count) {
+  auto* p = static_cast<uint8_t*>(Buffer);
+  int32_t done = 0;
+  while (done < Count) {
+    const int32_t n = Read(p + done, Count - done);
+    if (n <= 0) throw EReadError(u"Stream read error");
+    done += n;
+  }
+}
+
+void TStream::WriteBuffer(const void* Buffer, int32_t Count) {
+  const auto* p = static_cast<const uint8_t*>(Buffer);
+  int32_t done = 0;
+  while (done < Count) {
+    const int32_t n = Write(p + done, Count - done);
+    if (n <= 0) throw EWriteError(u"Stream write error");
+    done += n;
+  }
+}
+
+int64_t TStream::CopyFrom(TStream* Source, int64_t Count) {
+  if (Source == nullptr) throw EStreamError(u"CopyFrom: no source stream");
+  if (Count <= 0) {
+    Source->SetPosition(0);
+    Count = Source->Size();
+  }
+  std::vector<uint8_t> buf(size_t(std::min(Count, kBufferSize)));
+  for (int64_t left = Count; left > 0;) {
+    const int32_t n = int32_t(std::min(left, kBufferSize));
+    Source->ReadBuffer(buf.data(), n);
+    WriteBuffer(buf.data(), n);
+    left -= n;
+  }
+  return Count;
+}
+
+// ---- TFileStream
+
+TFileStream::TFileStream(const String& FileName, uint16_t Mode) : file_name_(FileName) {
+  const bool create = (Mode & 0xFF00) == fmCreate;
+  auto fail = [&](const String& reason) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (create) throw EFCreateError(u"Cannot create file " + Quoted(FileName) + u". " + reason);
+    throw EFOpenError(u"Cannot open file " + Quoted(FileName) + u". " + reason);
+  };
+  const int access = Mode & 0x0F;
+  const int share = Mode & 0xF0;
+  if ((!create && (Mode & 0xFF00) != 0) || access > fmOpenReadWrite || share > fmShareDenyNone) {
+    fail(u"Invalid open mode");
+  }
+  int flags = O_CLOEXEC;
+  if (create) {
+    flags |= O_RDWR | O_CREAT;  // truncated only once the lock is ours
+    can_read_ = can_write_ = true;
+  } else {
+    static constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    flags |= kAccessFlags[access];
+    can_read_ = access != fmOpenWrite;
+    can_write_ = access != fmOpenRead;
+  }
+  const std::string path = TranslatePath(FileName);
+  do {
+    fd_ = open(path.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fail(internal::ErrorText(errno));
+  struct stat st;
+  if (fstat(fd_, &st) != 0) fail(internal::ErrorText(errno));
+  if (S_ISDIR(st.st_mode)) fail(internal::ErrorText(EISDIR));
+  if (!LockForSharing(fd_, share, can_write_))
+    fail(u"The file is in use by another stream (sharing violation)");
+  if (create && ftruncate(fd_, 0) != 0 && S_ISREG(st.st_mode)) fail(internal::ErrorText(errno));
+}
+
+TFileStream::~TFileStream() {
+  try {
+    Flush();
+  } catch (...) {  // nothing can be reported from here; Flush() first to learn of it
+  }
+  if (fd_ >= 0) close(fd_);
+}
+
+int64_t TFileStream::ReadThrough(int64_t offset, uint8_t* data, int64_t count) {
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = pread(fd_, data + done, size_t(count - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseFileError(file_name_, errno, FileOp::kRead);
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+void TFileStream::WriteThrough(int64_t offset, const uint8_t* data, int64_t count) {
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = pwrite(fd_, data + done, size_t(count - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      rlen_ = 0;  // the read buffer may hold bytes that never reached the file
+      RaiseFileError(file_name_, n < 0 ? errno : EIO, FileOp::kWrite);
+    }
+    done += n;
+  }
+}
+
+void TFileStream::PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count) {
+  const int64_t lo = std::max(offset, rstart_);
+  const int64_t hi = std::min(offset + count, rstart_ + rlen_);
+  if (lo < hi) std::memcpy(rbuf_.get() + (lo - rstart_), data + (lo - offset), size_t(hi - lo));
+}
+
+void TFileStream::Flush() {
+  if (wlen_ == 0) return;
+  const int64_t len = wlen_;
+  wlen_ = 0;  // dropped even when writing fails: the failure is reported once
+  WriteThrough(wstart_, wbuf_.get(), len);
+}
+
+int32_t TFileStream::Read(void* Buffer, int32_t Count) {
+  if (Count <= 0 || !can_read_) return 0;
+  auto* out = static_cast<uint8_t*>(Buffer);
+  int64_t done = 0;
+  while (done < Count) {
+    if (pos_ >= rstart_ && pos_ < rstart_ + rlen_) {
+      const int64_t n = std::min(Count - done, rstart_ + rlen_ - pos_);
+      std::memcpy(out + done, rbuf_.get() + (pos_ - rstart_), size_t(n));
+      done += n;
+      pos_ += n;
+      continue;
+    }
+    Flush();  // the file must hold every byte written before it is read
+    if (Count - done >= kBufferSize) {
+      const int64_t n = ReadThrough(pos_, out + done, Count - done);
+      done += n;
+      pos_ += n;
+      break;
+    }
+    if (!rbuf_) rbuf_ = std::make_unique<uint8_t[]>(size_t(kBufferSize));
+    rstart_ = pos_;
+    rlen_ = 0;
+    rlen_ = ReadThrough(pos_, rbuf_.get(), kBufferSize);
+    if (rlen_ == 0) break;
+  }
+  return int32_t(done);
+}
+
+int32_t TFileStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0 || !can_write_) return 0;
+  if (pos_ > kMaxPosition - Count) RaiseFileError(file_name_, EFBIG, FileOp::kWrite);
+  const auto* in = static_cast<const uint8_t*>(Buffer);
+  if (Count >= kBufferSize) {
+    Flush();
+    WriteThrough(pos_, in, Count);
+  } else {
+    if (wlen_ > 0 && (pos_ != wstart_ + wlen_ || wlen_ + Count > kBufferSize)) Flush();
+    if (!wbuf_) wbuf_ = std::make_unique<uint8_t[]>(size_t(kBufferSize));
+    if (wlen_ == 0) wstart_ = pos_;
+    std::memcpy(wbuf_.get() + wlen_, in, size_t(Count));
+    wlen_ += Count;
+  }
+  PatchReadBuffer(pos_, in, Count);
+  pos_ += Count;
+  return Count;
+}
+
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  pos_ = SeekTarget(Offset, Origin, pos_, [this] { return GetSize(); });
+  return pos_;
+}
+
+int64_t TFileStream::GetSize() {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) RaiseFileError(file_name_, errno, FileOp::kQuerySize);
+  return std::max<int64_t>(st.st_size, wlen_ > 0 ? wstart_ + wlen_ : 0);
+}
+
+void TFileStream::SetSize(int64_t NewSize) {
+  CheckSize(NewSize);
+  if (!can_write_) RaiseFileError(file_name_, EBADF, FileOp::kSetSize);
+  Flush();
+  if (ftruncate(fd_, NewSize) != 0) RaiseFileError(file_name_, errno, FileOp::kSetSize);
+  rlen_ = std::clamp<int64_t>(NewSize - rstart_, 0, rlen_);
+  pos_ = std::min(pos_, NewSize);
+}
+
+// ---- TMemoryStream
+
+void TMemoryStream::Reserve(int64_t capacity) {
+  if (capacity <= int64_t(data_.size())) return;
+  const int64_t grown = std::max<int64_t>({capacity, int64_t(data_.size()) * 2, 256});
+  try {
+    data_.resize(size_t(grown));
+  } catch (const std::bad_alloc&) {
+    throw EStreamError(u"Out of memory while expanding memory stream");
+  } catch (const std::length_error&) {
+    throw EStreamError(u"Out of memory while expanding memory stream");
+  }
+}
+
+int32_t TMemoryStream::Read(void* Buffer, int32_t Count) {
+  if (Count <= 0 || pos_ >= size_) return 0;
+  const int64_t n = std::min<int64_t>(Count, size_ - pos_);
+  std::memmove(Buffer, data_.data() + pos_, size_t(n));
+  pos_ += n;
+  return int32_t(n);
+}
+
+int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  if (pos_ > kMaxPosition - Count) throw EStreamError(u"Invalid stream position");
+  const auto* in = static_cast<const uint8_t*>(Buffer);
+  const int64_t end = pos_ + Count;
+  if (end > size_) {
+    // `Buffer` may point into our own memory, which growing moves.
+    const uint8_t* base = data_.data();
+    const bool inside = base != nullptr && in >= base && in < base + data_.size();
+    const size_t offset = inside ? size_t(in - base) : 0;
+    Reserve(end);
+    if (inside) in = data_.data() + offset;
+    if (pos_ > size_) std::memset(data_.data() + size_, 0, size_t(pos_ - size_));
+    size_ = end;
+  }
+  std::memmove(data_.data() + pos_, in, size_t(Count));
+  pos_ = end;
+  return Count;
+}
+
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  pos_ = SeekTarget(Offset, Origin, pos_, [this] { return size_; });
+  return pos_;
+}
+
+void TMemoryStream::SetSize(int64_t NewSize) {
+  CheckSize(NewSize);
+  if (NewSize > size_) {
+    Reserve(NewSize);
+    std::memset(data_.data() + size_, 0, size_t(NewSize - size_));
+  }
+  size_ = NewSize;
+  pos_ = std::min(pos_, size_);
+}
+
+void TMemoryStream::Clear() {
+  std::vector<uint8_t>().swap(data_);
+  size_ = pos_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream* Stream) {
+  if (Stream == this) return;
+  Stream->SetPosition(0);
+  const int64_t n = Stream->Size();
+  SetSize(n);
+  internal::ReadAll(Stream, data_.data(), n);
+  pos_ = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream* Stream) {
+  internal::WriteAll(Stream, data_.data(), size_);
+}
+
+void TMemoryStream::LoadFromFile(const String& FileName) {
+  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&f);
+}
+
+void TMemoryStream::SaveToFile(const String& FileName) {
+  TFileStream f(FileName, fmCreate);
+  SaveToStream(&f);
+  f.Flush();  // report a late write failure here rather than lose it in the destructor
+}
+
+// ---- TStringStream
+
+TStringStream::TStringStream(const String& AString) {
+  WriteString(AString);
+  SetPosition(0);
+}
+
+String TStringStream::DataString() const {
+  return internal::FromWtf8(
+      std::string_view(reinterpret_cast<const char*>(Memory()), size_t(ContentSize())));
+}
+
+void TStringStream::WriteString(const String& AString) {
+  const std::string bytes = internal::ToWtf8(AString);
+  internal::WriteAll(this, bytes.data(), int64_t(bytes.size()));
+}
+
+}  // namespace quor

@@ -1,0 +1,203 @@
+// Byte streams: the abstract `TStream` and its file, memory and string forms.
+//
+//   TFileStream out(u"C:\\data\\run.bin", fmCreate);   // path translated, see paths.hpp
+//   int32_t v = 42;
+//   out.WriteBuffer(&v, 4);                 // raises EWriteError when fewer bytes move
+//
+//   TStringStream s(u"héllo");              // UTF-8 inside: 6 bytes
+//   s.Size();                               // 6
+//   s.DataString();                         // u"héllo"
+//
+// Positions and sizes are 64-bit; a single Read or Write moves at most 2^31 - 1 bytes and
+// reports the count it moved (never negative; a count of 0 or less moves nothing). Positions
+// may lie beyond the end: reading there gives nothing, writing there fills the gap with zeros.
+// Seeking to a negative position raises EStreamError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quor/host/classes.hpp"
+#include "quor/host/strings.hpp"
+
+namespace quor {
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// Open modes of TFileStream: one access value, optionally or-ed with one share value.
+// fmCreate creates the file or truncates an existing one and opens it for reading and writing.
+inline constexpr uint16_t fmCreate = 0xFF00;
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmOpenWrite = 0x0001;
+inline constexpr uint16_t fmOpenReadWrite = 0x0002;
+inline constexpr uint16_t fmShareCompat = 0x0000;
+inline constexpr uint16_t fmShareExclusive = 0x0010;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr uint16_t fmShareDenyRead = 0x0030;
+inline constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// A sequence of bytes with a current position.
+class TStream : public TObject {
+ public:
+  String ClassName() const override { return u"TStream"; }
+
+  // Copies up to `Count` bytes from the position into `Buffer` and advances; returns the number
+  // of bytes read, fewer than asked only at the end of the stream.
+  virtual int32_t Read(void* Buffer, int32_t Count) = 0;
+  // Writes `Count` bytes at the position and advances; returns the number of bytes written
+  // (0 for a stream that cannot be written).
+  virtual int32_t Write(const void* Buffer, int32_t Count) = 0;
+  // Moves the position to `Offset` from the origin and returns the new position.
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+  int64_t Position() { return Seek(0, soCurrent); }
+  void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+  // The number of bytes in the stream.
+  int64_t Size() { return GetSize(); }
+  // Truncates or extends the stream (new bytes are zero); a position beyond the new end moves
+  // to the end. The base class raises EStreamError: not every stream can change its size.
+  virtual void SetSize(int64_t NewSize);
+
+  // Reads exactly `Count` bytes or raises EReadError "Stream read error".
+  void ReadBuffer(void* Buffer, int32_t Count);
+  // Writes exactly `Count` bytes or raises EWriteError "Stream write error".
+  void WriteBuffer(const void* Buffer, int32_t Count);
+  // Copies `Count` bytes from `Source`'s position to this stream's position; a Count of 0 or
+  // less copies the whole of `Source` from its beginning. Returns the number of bytes copied;
+  // raises EReadError when `Source` holds fewer bytes.
+  int64_t CopyFrom(TStream* Source, int64_t Count);
+
+ protected:
+  // The size; the default seeks to the end and back.
+  virtual int64_t GetSize();
+};
+
+// A file on disk opened with a 16-bit open mode (see the fm… constants above); the file name
+// goes through TranslatePath. Raises EFCreateError `Cannot create file "<name>". <reason>` for
+// fmCreate and EFOpenError `Cannot open file "<name>". <reason>` otherwise.
+//
+// Sharing is honoured between file streams (in this and other processes) with advisory,
+// non-blocking `flock` locks taken at open: fmShareExclusive and fmShareDenyRead take an
+// exclusive lock; fmShareDenyWrite takes a shared lock when the stream only reads, an
+// exclusive one when it may write; fmShareCompat and fmShareDenyNone take none. A lock held by
+// another stream fails the open. Advisory locks only meet other locks: a stream opened without
+// one is not kept out by a lock-holder, and programs that do not lock are never kept out; on a
+// file system without flock support nothing is locked.
+//
+// Reads and writes go through 64 KiB buffers kept coherent across Seek, SetSize and mixed
+// reading and writing; blocks of 64 KiB or more bypass them. An OS read error raises
+// EReadError, an OS write error (also one found while flushing) EWriteError, both naming the
+// file and the reason. The destructor flushes and closes without raising: call Flush() first
+// to learn about a late write failure.
+class TFileStream : public TStream {
+ public:
+  TFileStream(const String& FileName, uint16_t Mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  String ClassName() const override { return u"TFileStream"; }
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  // Raises EStreamError naming the file and the reason when the OS refuses (read-only stream).
+  void SetSize(int64_t NewSize) override;
+
+  // The file name as the caller gave it.
+  const String& FileName() const { return file_name_; }
+  // The OS file descriptor.
+  int Handle() const { return fd_; }
+  // Writes pending buffered bytes to the file; raises EWriteError on failure.
+  void Flush();
+
+ protected:
+  int64_t GetSize() override;
+
+ private:
+  void PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count);
+  void WriteThrough(int64_t offset, const uint8_t* data, int64_t count);
+  int64_t ReadThrough(int64_t offset, uint8_t* data, int64_t count);
+
+  String file_name_;
+  int fd_ = -1;
+  bool can_read_ = false;
+  bool can_write_ = false;
+  int64_t pos_ = 0;
+  std::unique_ptr<uint8_t[]> rbuf_;  // bytes [rstart_, rstart_ + rlen_) of the file
+  int64_t rstart_ = 0;
+  int64_t rlen_ = 0;
+  std::unique_ptr<uint8_t[]> wbuf_;  // bytes pending for [wstart_, wstart_ + wlen_)
+  int64_t wstart_ = 0;
+  int64_t wlen_ = 0;
+};
+
+// A stream held in memory; capacity grows geometrically.
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+  String ClassName() const override { return u"TMemoryStream"; }
+
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  // Raises EStreamError when the memory cannot be had.
+  void SetSize(int64_t NewSize) override;
+
+  // The bytes (Size() of them); valid until the next change of size.
+  uint8_t* Memory() { return data_.data(); }
+  const uint8_t* Memory() const { return data_.data(); }
+  // Empties the stream and frees its memory.
+  void Clear();
+  // Replaces the contents by all of `Stream` (read from its beginning); position 0 afterwards.
+  void LoadFromStream(TStream* Stream);
+  // Writes the whole contents at `Stream`'s position.
+  void SaveToStream(TStream* Stream);
+  // As LoadFromStream from the file opened for reading (fmOpenRead | fmShareDenyWrite).
+  void LoadFromFile(const String& FileName);
+  // As SaveToStream into the file created or truncated (fmCreate).
+  void SaveToFile(const String& FileName);
+
+ protected:
+  int64_t GetSize() override { return size_; }
+  int64_t ContentSize() const { return size_; }
+
+ private:
+  void Reserve(int64_t capacity);
+
+  std::vector<uint8_t> data_;  // capacity; the first size_ bytes are the contents
+  int64_t size_ = 0;
+  int64_t pos_ = 0;
+};
+
+// A memory stream holding a string as UTF-8. Any String round-trips, unpaired surrogates
+// included (each is stored as its 3-byte sequence, the WTF-8 form). DataString decodes the
+// bytes, however they were written, the same way; a malformed byte becomes U+FFFD.
+class TStringStream : public TMemoryStream {
+ public:
+  TStringStream() = default;
+  explicit TStringStream(const String& AString);
+  String ClassName() const override { return u"TStringStream"; }
+
+  // The whole contents as a string.
+  String DataString() const;
+  // Writes `AString` in the stream's encoding at the position.
+  void WriteString(const String& AString);
+};
+
+namespace internal {
+
+// The system's text for error number `err` (strerror).
+String ErrorText(int err);
+// UTF-16 to UTF-8, an unpaired surrogate as its own 3-byte sequence (WTF-8).
+std::string ToWtf8(std::u16string_view s);
+// The inverse of ToWtf8; malformed bytes become U+FFFD each.
+String FromWtf8(std::string_view bytes);
+// ReadBuffer / WriteBuffer for counts beyond 32 bits (in several calls).
+void ReadAll(TStream* s, void* buffer, int64_t count);
+void WriteAll(TStream* s, const void* buffer, int64_t count);
+
+}  // namespace internal
+
+}  // namespace quor
