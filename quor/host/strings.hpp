@@ -146,4 +146,10 @@ class ShortStr {
 using ShortString = ShortStr<255>;
 using TNameStr = ShortStr<50>;
 
+// The UTF-8 form of a short string.
+template <int N>
+std::string ToUtf8(const ShortStr<N>& s) {
+  return ToUtf8(s.Str());
+}
+
 }  // namespace quor

@@ -1,0 +1,26 @@
+// The whole quor library: include this header for everything, or the header of one component.
+// Every public header is listed here (the test `umbrella_header` checks that none is missing).
+#pragma once
+
+// Host layer: text, errors, components, streams, files, numbers, dates, random numbers.
+#include "quor/host/array.hpp"
+#include "quor/host/classes.hpp"
+#include "quor/host/date_time.hpp"
+#include "quor/host/exceptions.hpp"
+#include "quor/host/graphics_types.hpp"
+#include "quor/host/numbers.hpp"
+#include "quor/host/paths.hpp"
+#include "quor/host/random.hpp"
+#include "quor/host/set.hpp"
+#include "quor/host/streams.hpp"
+#include "quor/host/string_list.hpp"
+#include "quor/host/strings.hpp"
+#include "quor/host/text_file.hpp"
+#include "quor/host/variant.hpp"
+
+// Core: types, enumerations, errors, process status, tables, constants.
+#include "quor/quorbase/errors.hpp"
+#include "quor/quorbase/proc_status.hpp"
+#include "quor/quorbase/tables.hpp"
+#include "quor/quorbase/types.hpp"
+#include "quor/quorbase/univconst.hpp"
