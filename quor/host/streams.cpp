@@ -322,6 +322,10 @@ void TFileStream::Flush() {
 int32_t TFileStream::Read(void* Buffer, int32_t Count) {
   if (Count <= 0 || !can_read_) return 0;
   auto* out = static_cast<uint8_t*>(Buffer);
+  if (Count == 1 && pos_ >= rstart_ && pos_ < rstart_ + rlen_) {  // the common one-byte read
+    *out = rbuf_[size_t(pos_++ - rstart_)];
+    return 1;
+  }
   int64_t done = 0;
   while (done < Count) {
     if (pos_ >= rstart_ && pos_ < rstart_ + rlen_) {

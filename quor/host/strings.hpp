@@ -28,15 +28,20 @@ inline constexpr char16_t kCp1252High[32] = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// The UTF-16 character of every Windows-1252 byte, for converting long texts.
+inline constexpr struct Cp1252Table {
+  char16_t map[256];
+  constexpr Cp1252Table() : map() {
+    for (int b = 0; b < 256; ++b) {
+      map[b] = (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0) ? kCp1252High[b - 0x80] : char16_t(b);
+    }
+  }
+} kCp1252ToUtf16;
+
 }  // namespace internal
 
 // The UTF-16 character of Windows-1252 byte `b`.
-constexpr Char Cp1252ToChar(uint8_t b) {
-  if (b >= 0x80 && b <= 0x9F && internal::kCp1252High[b - 0x80] != 0) {
-    return internal::kCp1252High[b - 0x80];
-  }
-  return Char(b);
-}
+constexpr Char Cp1252ToChar(uint8_t b) { return internal::kCp1252ToUtf16.map[b]; }
 
 // The Windows-1252 byte of `c`, or -1 when the code page has no place for it.
 constexpr int CharToCp1252(Char c) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "quor/host/exceptions.hpp"
@@ -175,14 +176,21 @@ bool TextFile::Eoln() {
   return c < 0 || c == '\r' || c == '\n';
 }
 
-void TextFile::ReadLine(std::string* line) {
+void TextFile::ReadLine(String* line) {
   for (;;) {
     if (pos_ == len_ && !Fill()) return;  // the end of the file ends the last line
     const char* start = buf_.get() + pos_;
     const char* end = buf_.get() + len_;
-    const char* p = start;
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    if (line != nullptr) line->append(start, p);
+    // The line ends at the first CR or LF: find the LF, then a CR before it.
+    const char* p = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+    if (p == nullptr) p = end;
+    if (const void* cr = std::memchr(start, '\r', size_t(p - start))) p = static_cast<const char*>(cr);
+    if (line != nullptr) {
+      const size_t old = line->size();
+      line->resize(old + size_t(p - start));
+      Char* out = line->data() + old;
+      for (const char* q = start; q < p; ++q) *out++ = Cp1252ToChar(uint8_t(*q));
+    }
     pos_ += size_t(p - start);
     if (p < end) {
       ++pos_;
@@ -194,10 +202,8 @@ void TextFile::ReadLine(std::string* line) {
 
 void TextFile::ReadLn(String& S) {
   CheckInput();
-  line_.clear();
-  ReadLine(&line_);
-  S.resize(line_.size());
-  for (size_t i = 0; i < line_.size(); ++i) S[i] = Cp1252ToChar(uint8_t(line_[i]));
+  S.clear();
+  ReadLine(&S);
 }
 
 void TextFile::ReadLn() {

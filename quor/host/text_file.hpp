@@ -101,7 +101,7 @@ class TextFile {
   // Refills the input buffer; returns false at the end of the input.
   bool Fill();
   // Appends the rest of the line to `line` when given, then consumes the line end.
-  void ReadLine(std::string* line);
+  void ReadLine(String* line);
   void PutBytes(const char* p, size_t n);
   void FlushOutput();
   void CloseFile(bool report);
@@ -117,7 +117,6 @@ class TextFile {
   std::unique_ptr<char[]> buf_;
   size_t pos_ = 0;    // input: next byte; output: unused
   size_t len_ = 0;    // input: valid bytes; output: pending bytes
-  std::string line_;  // reused between ReadLn calls
 };
 
 }  // namespace quor
