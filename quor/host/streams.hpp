@@ -190,10 +190,6 @@ namespace internal {
 
 // The system's text for error number `err` (strerror).
 String ErrorText(int err);
-// UTF-16 to UTF-8, an unpaired surrogate as its own 3-byte sequence (WTF-8).
-std::string ToWtf8(std::u16string_view s);
-// The inverse of ToWtf8; malformed bytes become U+FFFD each.
-String FromWtf8(std::string_view bytes);
 // ReadBuffer / WriteBuffer for counts beyond 32 bits (in several calls).
 void ReadAll(TStream* s, void* buffer, int64_t count);
 void WriteAll(TStream* s, const void* buffer, int64_t count);

@@ -66,24 +66,9 @@ char* PutUtf8(char* p, uint32_t cp) {
   return p;
 }
 
-}  // namespace
 
-String AnsiToString(std::string_view ansi) {
-  String r(ansi.size(), u'\0');
-  for (size_t i = 0; i < ansi.size(); ++i) r[i] = Cp1252ToChar(uint8_t(ansi[i]));
-  return r;
-}
-
-AnsiString StringToAnsi(std::u16string_view s) {
-  AnsiString r(s.size(), '\0');
-  for (size_t i = 0; i < s.size(); ++i) {
-    const int b = CharToCp1252(s[i]);
-    r[i] = char(b < 0 ? '?' : b);
-  }
-  return r;
-}
-
-std::string ToUtf8(std::u16string_view s) {
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, or with `wtf8` its own 3-byte form.
+std::string EncodeUtf8(std::u16string_view s, bool wtf8) {
   std::string out(s.size() * 3, '\0');  // a code unit never needs more than 3 bytes
   char* p = out.data();
   const size_t n = s.size();
@@ -96,7 +81,7 @@ std::string ToUtf8(std::u16string_view s) {
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (c >= 0xD800 && c <= 0xDFFF && !wtf8) {
       c = 0xFFFD;
     }
     p = PutUtf8(p, c);
@@ -105,7 +90,9 @@ std::string ToUtf8(std::u16string_view s) {
   return out;
 }
 
-String FromUtf8(std::string_view utf8) {
+// UTF-8 to UTF-16; a malformed sequence becomes one U+FFFD per offending byte. Encoded
+// surrogates count as malformed unless `wtf8`.
+String DecodeUtf8(std::string_view utf8, bool wtf8) {
   String out;
   out.reserve(utf8.size());
   const size_t n = utf8.size();
@@ -132,7 +119,7 @@ String FromUtf8(std::string_view utf8) {
       ok = (cb & 0xC0) == 0x80;
       cp = (cp << 6) | (cb & 0x3F);
     }
-    ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    ok = ok && cp >= min && cp <= 0x10FFFF && (wtf8 || !(cp >= 0xD800 && cp <= 0xDFFF));
     if (!ok) {
       out += Char(0xFFFD);
       ++i;
@@ -149,6 +136,31 @@ String FromUtf8(std::string_view utf8) {
   }
   return out;
 }
+
+}  // namespace
+
+String AnsiToString(std::string_view ansi) {
+  String r(ansi.size(), u'\0');
+  for (size_t i = 0; i < ansi.size(); ++i) r[i] = Cp1252ToChar(uint8_t(ansi[i]));
+  return r;
+}
+
+AnsiString StringToAnsi(std::u16string_view s) {
+  AnsiString r(s.size(), '\0');
+  for (size_t i = 0; i < s.size(); ++i) {
+    const int b = CharToCp1252(s[i]);
+    r[i] = char(b < 0 ? '?' : b);
+  }
+  return r;
+}
+
+std::string ToUtf8(std::u16string_view s) { return EncodeUtf8(s, false); }
+String FromUtf8(std::string_view utf8) { return DecodeUtf8(utf8, false); }
+
+namespace internal {
+std::string ToWtf8(std::u16string_view s) { return EncodeUtf8(s, true); }
+String FromWtf8(std::string_view bytes) { return DecodeUtf8(bytes, true); }
+}  // namespace internal
 
 String UpperCase(std::u16string_view s) { return MapChars(s, UpCase); }
 String LowerCase(std::u16string_view s) { return MapChars(s, LowCase); }

@@ -38,6 +38,12 @@ inline constexpr struct Cp1252Table {
   }
 } kCp1252ToUtf16;
 
+// UTF-16 to UTF-8 with an unpaired surrogate kept as its own 3-byte sequence (WTF-8), so that
+// every String round-trips through FromWtf8.
+std::string ToWtf8(std::u16string_view s);
+// The inverse of ToWtf8: as FromUtf8, but encoded surrogates are accepted.
+std::u16string FromWtf8(std::string_view bytes);
+
 }  // namespace internal
 
 // The UTF-16 character of Windows-1252 byte `b`.
