@@ -4,9 +4,11 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   ?= build
 SANBUILD ?= build-sanitize
 BENCHBUILD ?= build-bench
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test sanitize bench install clean
+.PHONY: all setup build run test sanitize bench fuzz install clean
 
 all: build
 
@@ -30,13 +32,27 @@ sanitize: setup
 	@cmake --build $(SANBUILD) -j $(JOBS)
 	@cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: setup
+bench:
+	@bash scripts/setup.sh --bench
 	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_BENCH=ON -DQUOR_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	@bash bench/compare.sh $(BENCHBUILD)
+
+# Builds every fuzz target with clang and runs each for FUZZ_SECONDS on its corpus
+# (fuzz/corpus/<name>, created when missing).
+fuzz:
+	@bash scripts/setup.sh --fuzz
+	@cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQUOR_BUILD_FUZZ=ON -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_TOOLS=OFF >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS)
+	@for f in $(FUZZBUILD)/fuzz/fuzz_*; do \
+	  name=$${f##*/fuzz_}; mkdir -p fuzz/corpus/$$name; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 fuzz/corpus/$$name 2>&1 | tail -n 2 || exit 1; \
+	done
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
-	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
+	@rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD) $(FUZZBUILD)

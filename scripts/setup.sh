@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages quor needs to build, test and benchmark, when they are missing.
+# Installs the Debian packages quor needs, when they are missing.
+#   scripts/setup.sh           what building and testing need
+#   scripts/setup.sh --bench   also the benchmark peers
+#   scripts/setup.sh --fuzz    also clang and libFuzzer
 # Idempotent and non-interactive; runs apt-get update only when something must be installed,
 # and prints nothing when there is nothing to do.
 set -euo pipefail
 
-# The one list of packages the project needs.
+# The package lists, one place for all of them.
 PACKAGES=(
   g++ cmake make pkg-config     # toolchain
   libgtest-dev libgmock-dev     # tests
-  libbenchmark-dev              # benchmarks
   libcli11-dev                  # command-line parsing of the quor tool
 )
+BENCH_PACKAGES=(
+  libbenchmark-dev              # Google Benchmark
+  zlib1g-dev libssl-dev         # peers: zlib crc32, OpenSSL SHA-1
+  libpcre2-dev coreutils        # peers: PCRE2, base64
+)
+FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev      # libFuzzer and the sanitizer runtimes
+)
+
+wanted=("${PACKAGES[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --bench) wanted+=("${BENCH_PACKAGES[@]}") ;;
+    --fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
+    *) echo "setup: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
