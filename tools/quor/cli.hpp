@@ -39,6 +39,25 @@ bool RegisterDemo(const char* title, DemoFn run, int order);
 void AddAllGroups(CLI::App& app);
 void RunDemo(DemoContext& ctx);
 
+// A progress bar on stderr, drawn only when stderr is a terminal; cleared when destroyed.
+//
+//   ProgressBar bar("sorting");
+//   bar.Update(40);   // "sorting [########............]  40%"
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::string label);
+  ~ProgressBar();
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+  // Redraws when the percentage (clamped to 0..100) changed.
+  void Update(int percent);
+
+ private:
+  std::string label_;
+  bool active_;
+  int shown_ = -1;
+};
+
 // UTF-16 text for the terminal.
 inline std::string U8(std::u16string_view s) { return ToUtf8(s); }
 

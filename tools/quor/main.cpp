@@ -1,4 +1,6 @@
 // quor: the library's services from the shell, and `quor demo`, a tour of the library.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -43,6 +45,22 @@ void AddDemoCommand(CLI::App& app) {
 }
 
 }  // namespace
+
+ProgressBar::ProgressBar(std::string label) : label_(std::move(label)), active_(isatty(STDERR_FILENO) == 1) {}
+
+ProgressBar::~ProgressBar() {
+  if (active_ && shown_ >= 0) std::fprintf(stderr, "\r%*s\r", int(label_.size()) + 30, "");
+}
+
+void ProgressBar::Update(int percent) {
+  percent = std::clamp(percent, 0, 100);
+  if (!active_ || percent == shown_) return;
+  shown_ = percent;
+  const int filled = percent / 5;
+  std::fprintf(stderr, "\r%s [%.*s%.*s] %3d%%", label_.c_str(), filled, "####################", 20 - filled,
+               "....................", percent);
+  std::fflush(stderr);
+}
 
 bool RegisterGroup(GroupFn add, int order) {
   Groups().push_back({add, order});
