@@ -24,3 +24,8 @@
 #include "quor/quorbase/tables.hpp"
 #include "quor/quorbase/types.hpp"
 #include "quor/quorbase/univconst.hpp"
+
+// Strings: the string toolbox (editing, searching, tokenizing, sorting lines by a key).
+#include "quor/stringl/sort_string_list.hpp"
+#include "quor/stringl/string_tools.hpp"
+#include "quor/stringl/tokenize.hpp"

@@ -1,0 +1,129 @@
+#include "quor/stringl/tokenize.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "quor/stringl/internal/text_search.hpp"
+#include "quor/stringl/string_tools.hpp"
+
+namespace quor {
+namespace {
+
+using internal::TextSearch;
+constexpr size_t npos = TextSearch::npos;
+
+bool IsWordSep(Char c) { return c < 256 && WordSeps[c]; }
+
+// The 0-based position of the first occurrence of `sub` (case-sensitive), npos when absent or
+// empty.
+size_t FindFirst(const String& s, const String& sub) { return TextSearch(sub, false).Find(s, 0); }
+
+String Trimmed(String s, bool trim) { return trim ? StripLTBlanks(s) : s; }
+
+}  // namespace
+
+String ExtractAfterTrigger(const String& s, const String& trigger, bool trim) {
+  const size_t p = FindFirst(s, trigger);
+  return p == npos ? String() : Trimmed(s.substr(p + trigger.size()), trim);
+}
+
+String ExtractBeforeTrigger(const String& s, const String& trigger, bool trim) {
+  const size_t p = FindFirst(s, trigger);
+  return p == npos ? String() : Trimmed(s.substr(0, p), trim);
+}
+
+void SplitString(const String& s, const String& delimiter, bool trim, String& Left, String& Right) {
+  // Built aside first: `s` may be one of the outputs.
+  String left, right;
+  const size_t p = FindFirst(s, delimiter);
+  if (p != npos) {
+    left = Trimmed(s.substr(0, p), trim);
+    right = Trimmed(s.substr(p + delimiter.size()), trim);
+  }
+  Left = std::move(left);
+  Right = std::move(right);
+}
+
+String ExtractWordFromString(const String& s, int position) {
+  int first = 0, last = 0;
+  return ExtractWordFromString(s, position, first, last);
+}
+
+String ExtractWordFromString(const String& s, int position, int& first, int& last) {
+  first = last = 0;
+  if (position < 1 || size_t(position) > s.size()) return String();
+  const size_t at = size_t(position) - 1;
+  size_t b = at, e = at;
+  if (!IsWordSep(s[at])) {
+    while (b > 0 && !IsWordSep(s[b - 1])) --b;
+    while (e + 1 < s.size() && !IsWordSep(s[e + 1])) ++e;
+  }
+  first = int(b) + 1;
+  last = int(e) + 1;
+  return s.substr(b, e - b + 1);
+}
+
+String ExtractSubString(const String& s, int n, const String& delimiter) {
+  if (n < 0 || s.empty()) return String();
+  if (delimiter.empty()) return n == 0 ? s : String();
+  const TextSearch search(delimiter, false);
+  size_t cur = 0;
+  for (int k = 0; k < n; ++k) {
+    const size_t p = search.Find(s, cur);
+    if (p == npos) return String();
+    cur = p + delimiter.size();
+  }
+  if (cur >= s.size()) return String();
+  if (AnsiSameText(std::u16string_view(s).substr(cur, delimiter.size()), delimiter)) return String();
+  const size_t end = search.Find(s, cur + 1);
+  return s.substr(cur, end == npos ? npos : end - cur);
+}
+
+int Tokenize(const String& s, const String& delimiter, TOpenStringArray& tokens) {
+  tokens.clear();
+  const TextSearch search(delimiter, false);
+  size_t cur = 0;
+  for (size_t p = search.Find(s, 0); p != npos && tokens.size() + 1 < size_t(kMaxTokens);
+       p = search.Find(s, cur)) {
+    tokens.emplace_back(s, cur, p - cur);
+    cur = p + delimiter.size();
+  }
+  tokens.emplace_back(s, cur);
+  return int(tokens.size());
+}
+
+int Tokenize(const String& s, const String& delimiter, Char escape, TOpenStringArray& tokens) {
+  if (!delimiter.empty() && delimiter[0] == escape) return Tokenize(s, delimiter, tokens);
+  tokens.clear();
+  // One left-to-right pass: an escape pair is taken as a unit, so an escaped delimiter never
+  // splits and a doubled escape in front of a delimiter does not hide it.
+  std::vector<bool> delim_at;
+  TextSearch(delimiter, false).MarkStarts(s, delim_at);
+  const size_t n = s.size(), m = delimiter.size();
+  String token;
+  for (size_t i = 0; i < n;) {
+    if (s[i] == escape && i + 1 < n) {
+      if (s[i + 1] == escape) {
+        token.push_back(escape);
+        i += 2;
+        continue;
+      }
+      if (delim_at[i + 1]) {
+        token += delimiter;
+        i += 1 + m;
+        continue;
+      }
+    }
+    if (delim_at[i] && tokens.size() + 1 < size_t(kMaxTokens)) {
+      tokens.push_back(token);
+      token.clear();
+      i += m;
+      continue;
+    }
+    token.push_back(s[i++]);
+  }
+  tokens.push_back(std::move(token));
+  return int(tokens.size());
+}
+
+}  // namespace quor
