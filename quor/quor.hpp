@@ -29,3 +29,9 @@
 #include "quor/stringl/sort_string_list.hpp"
 #include "quor/stringl/string_tools.hpp"
 #include "quor/stringl/tokenize.hpp"
+
+// Colors: color models and conversions, named colors, color arrays (palettes).
+#include "quor/quorcolors/color_array.hpp"
+#include "quor/quorcolors/color_constants.hpp"
+#include "quor/quorcolors/color_models.hpp"
+#include "quor/quorcolors/named_colors.hpp"
