@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of the build and prints, per operation, our time, the peer's
-# time and the ratio peer/ours (above 1: we are faster).
+# time and the ratio peer/ours (above 1: we are faster); then runs whole processes of the quor
+# tool beside their coreutils counterparts on one file, in the same form (best of three runs).
 # Usage: bench/compare.sh [BUILD_DIR] [--benchmark_filter=...]
+# QUOR_BENCH_MIB sets the data size of the checksum benchmarks and of the whole-process file
+# (default 256), so that QUOR_BENCH_MIB=16 gives a quick run.
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -11,9 +14,10 @@ if [ ${#progs[@]} -eq 0 ]; then
   echo "compare: no benchmark programs under $build/bench (configure with -DQUOR_BUILD_BENCH=ON)" >&2
   exit 1
 fi
+row_format='%-40s %11.1f %s %11.1f %s %8s\n'
 for prog in "${progs[@]}"; do
   echo "== $(basename "$prog")"
-  "$prog" --benchmark_format=csv "$@" 2>/dev/null | awk -F, '
+  "$prog" --benchmark_format=csv "$@" 2>/dev/null | awk -F, -v fmt="$row_format" '
     /^"(ours|peer)\// {
       name = $1; gsub(/"/, "", name)
       side = substr(name, 1, 4); op = substr(name, 6)
@@ -25,7 +29,51 @@ for prog in "${progs[@]}"; do
       for (i = 1; i <= n; i++) {
         op = order[i]; o = t["ours", op]; p = t["peer", op]
         r = (o > 0 && p > 0) ? sprintf("%.2f", p / o) : "-"
-        printf "%-40s %11.1f %s %11.1f %s %8s\n", op, o, unit[op], p, unit[op], r
+        printf fmt, op, o, unit[op], p, unit[op], r
       }
     }'
 done
+
+# ---- Whole processes: the quor tool beside coreutils on the same file.
+quor="$build/tools/quor/quor"
+if [ ! -x "$quor" ] || ! command -v base64 >/dev/null; then
+  echo "compare: skipping the whole-process runs (need $quor and coreutils base64)" >&2
+  exit 0
+fi
+mib=${QUOR_BENCH_MIB:-256}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+head -c $((mib << 20)) /dev/urandom >"$tmp/data"
+base64 -w 60 "$tmp/data" >"$tmp/data.b64"  # LF line ends: both decoders take them
+
+# Best wall time in ms of three runs of "$@" < $1 > /dev/null.
+best_ms() {
+  local input=$1 best="" start end us
+  shift
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    "$@" <"$input" >/dev/null
+    end=$(date +%s%N)
+    us=$(((end - start) / 1000))
+    if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+  done
+  echo "$best"
+}
+
+# One table row: operation, input, our command, the peer's command (as one string each).
+process_row() {
+  local op=$1 input=$2 ours peer
+  # shellcheck disable=SC2086 # the commands are word lists
+  ours=$(best_ms "$input" $3)
+  # shellcheck disable=SC2086
+  peer=$(best_ms "$input" $4)
+  awk -v fmt="$row_format" -v op="$op" -v o="$ours" -v p="$peer" 'BEGIN {
+    r = (o > 0 && p > 0) ? sprintf("%.2f", p / o) : "-"
+    printf fmt, op, o / 1000, "ms", p / 1000, "ms", r
+  }'
+}
+
+echo "== quor beside coreutils (whole process, best of 3)"
+printf "%-40s %14s %14s %8s\n" "operation" "ours" "peer" "ratio"
+process_row "base64 --wrap / base64 -w 60 $mib MiB" "$tmp/data" "$quor base64 --wrap" "base64 -w 60"
+process_row "base64 -d $mib MiB" "$tmp/data.b64" "$quor base64 -d" "base64 -d"

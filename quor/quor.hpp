@@ -25,13 +25,23 @@
 #include "quor/quorbase/types.hpp"
 #include "quor/quorbase/univconst.hpp"
 
-// Strings: the string toolbox (editing, searching, tokenizing, sorting lines by a key).
-#include "quor/stringl/sort_string_list.hpp"
-#include "quor/stringl/string_tools.hpp"
-#include "quor/stringl/tokenize.hpp"
-
 // Colors: color models and conversions, named colors, color arrays (palettes).
 #include "quor/quorcolors/color_array.hpp"
 #include "quor/quorcolors/color_constants.hpp"
 #include "quor/quorcolors/color_models.hpp"
 #include "quor/quorcolors/named_colors.hpp"
+
+// Strings: the string toolbox (editing, searching, tokenizing, sorting lines by a key).
+#include "quor/stringl/sort_string_list.hpp"
+#include "quor/stringl/string_tools.hpp"
+#include "quor/stringl/tokenize.hpp"
+
+// Strings: the pattern matcher.
+#include "quor/stringl/grep.hpp"
+
+// Data structures: checksums and digests, byte codecs, combinations and permutations,
+// nearest array values.
+#include "quor/dstruct/byte_codecs.hpp"
+#include "quor/dstruct/checksums.hpp"
+#include "quor/dstruct/combinatorics.hpp"
+#include "quor/dstruct/nearest_value.hpp"

@@ -23,6 +23,9 @@ struct Failure {
   std::string why;
 };
 
+// A command ends with another exit status (its message, if any, already written) by throwing
+// CLI::RuntimeError(status); `quor grep` uses 1 for "nothing matched".
+
 // What a demo section may use: the output stream and a directory for files it writes.
 struct DemoContext {
   std::ostream& out;

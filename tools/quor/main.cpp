@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
   AddAllGroups(app);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::RuntimeError& e) {
+    // A command's own status, its message (if any) already written.
+    std::cout.flush();
+    return e.get_exit_code();
   } catch (const CLI::ParseError& e) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;
