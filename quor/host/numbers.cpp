@@ -26,13 +26,6 @@ constexpr int32_t kMaxExactDigits = 16500;
 
 bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
 
-int HexValue(Char c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 size_t SkipBlanks(std::u16string_view s, size_t i) {
   while (i < s.size() && s[i] == u' ') ++i;
   return i;
@@ -65,7 +58,7 @@ int32_t ScanInteger(std::u16string_view s, uint64_t max, int64_t& value) {
   const size_t first = i;
   uint64_t magnitude = 0;
   for (; i < s.size(); ++i) {
-    const int d = base == 16 ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - u'0' : -1);
+    const int d = base == 16 ? HexDigitValue(s[i]) : (IsDigit(s[i]) ? s[i] - u'0' : -1);
     if (d < 0) return Pos(i);
     if (magnitude > (limit - unsigned(d)) / base) return Pos(i);
     magnitude = magnitude * base + unsigned(d);

@@ -34,6 +34,15 @@ String UIntToStr(uint64_t Value);
 // A signed argument is written as the bit pattern of its own width: IntToHex(-1, 2) is
 // u"FFFFFFFF" for an int32_t.
 String IntToHex(uint64_t Value, int Digits);
+
+// The value of hexadecimal digit `c` ('0'..'9', 'a'..'f', 'A'..'F'), or -1 for any other
+// character.
+constexpr int HexDigitValue(Char c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
 template <std::signed_integral T>
 String IntToHex(T Value, int Digits) {
   return IntToHex(uint64_t(std::make_unsigned_t<T>(Value)), Digits);

@@ -111,13 +111,6 @@ double HueFromWinner(int32_t R, int32_t G, int32_t B, const Extremes& e) {
   return h < 0 ? h + 360 : h;
 }
 
-int HexDigit(Char c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 // ---- Blending and simple transforms.
@@ -159,7 +152,7 @@ TColor HexStrToColor(const String& S) {
   if (S[i] == u'$') ++i;
   while (i < S.size() && S[i] == u' ') ++i;
   uint32_t value = 0;
-  for (int d; i < S.size() && (d = HexDigit(S[i])) >= 0; ++i) value = value * 16 + uint32_t(d);
+  for (int d; i < S.size() && (d = HexDigitValue(S[i])) >= 0; ++i) value = value * 16 + uint32_t(d);
   return TColor(value);
 }
 

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "quor/host/numbers.hpp"
 #include "quor/host/text_file.hpp"
 #include "quor/quorbase/errors.hpp"
 
@@ -70,13 +71,6 @@ const TGrepToken& BlankToken() {
 
 bool IsQuantified(TGrepTokenAct a) { return a == taMult0 || a == taMult1 || a == taOpti; }
 
-int HexDigit(Char c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 // Folds the pattern to lower case when asked, then replaces every "\#hh" (not directly behind
 // a "\") by the character of code hh. The replaced character is folded as well, so that
 // "\#41" still matches "A" and "a" when case is ignored.
@@ -87,8 +81,8 @@ String Preprocess(std::u16string_view pattern, bool ignore_case) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == u'\\' && i + 3 < pattern.size() && pattern[i + 1] == u'#' &&
         (i == 0 || pattern[i - 1] != u'\\')) {
-      const int hi = HexDigit(pattern[i + 2]);
-      const int lo = HexDigit(pattern[i + 3]);
+      const int hi = HexDigitValue(pattern[i + 2]);
+      const int lo = HexDigitValue(pattern[i + 3]);
       if (hi >= 0 && lo >= 0) {
         out.push_back(fold(Char(hi * 16 + lo)));
         i += 3;

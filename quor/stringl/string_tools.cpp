@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "quor/host/numbers.hpp"
 #include "quor/quorbase/tables.hpp"
 #include "quor/stringl/internal/text_search.hpp"
 
@@ -26,11 +27,6 @@ std::bitset<256> InitialWordSeps() {
 }
 
 bool IsControl(Char c) { return c < 32; }
-
-int HexDigitValue(Char c) {
-  if (IsDigit(c)) return c - u'0';
-  return LowCase(c) - u'a' + 10;  // callers checked IsHexChar
-}
 
 // A membership table for codes 0..255, built from a set text with its "//" words expanded.
 class CharTable {
