@@ -39,6 +39,9 @@
 // Strings: the pattern matcher.
 #include "quor/stringl/grep.hpp"
 
+// Strings: number and value formatting.
+#include "quor/stringl/formatting.hpp"
+
 // Data structures: checksums and digests, byte codecs, combinations and permutations,
 // nearest array values.
 #include "quor/dstruct/byte_codecs.hpp"
