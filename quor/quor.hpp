@@ -43,8 +43,9 @@
 #include "quor/stringl/formatting.hpp"
 
 // Data structures: checksums and digests, byte codecs, combinations and permutations,
-// nearest array values.
+// nearest array values, the string grid.
 #include "quor/dstruct/byte_codecs.hpp"
 #include "quor/dstruct/checksums.hpp"
 #include "quor/dstruct/combinatorics.hpp"
 #include "quor/dstruct/nearest_value.hpp"
+#include "quor/dstruct/string_grid.hpp"

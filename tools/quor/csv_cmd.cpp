@@ -1,7 +1,11 @@
 // `quor csv <command>`: commands on delimited text files, one function per command, listed in
 // kCsvCommands. `csv detect [FILE]` prints the id of the delimiter that DetectCSVDelimiter
 // finds in the first line ("comma", "tab", ...; "undefined" when there is none).
-// The "String toolbox" demo section shows some toolbox functions and the delimiter detection.
+// `csv sort` and `csv stats` load the lines into a TStringArray (delimiter detected on the
+// first line, fields split with Tokenize) and sort it, or sum up one column through AsNumber.
+// The "String toolbox" demo section shows some toolbox functions and the delimiter detection;
+// the "String grid" section sorts a small table and keeps it as XML.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +16,9 @@
 #include <utility>
 
 #include "cli.hpp"
+#include "quor/dstruct/string_grid.hpp"
+#include "quor/host/numbers.hpp"
+#include "quor/quorbase/errors.hpp"
 #include "quor/quorbase/tables.hpp"
 #include "quor/stringl/string_tools.hpp"
 #include "quor/stringl/tokenize.hpp"
@@ -46,8 +53,191 @@ void AddDetect(CLI::App& csv) {
   });
 }
 
+// All bytes of the file, or of standard input when `path` is empty.
+std::string ReadAll(const std::string& path, const std::string& command) {
+  std::FILE* f = path.empty() ? stdin : std::fopen(path.c_str(), "rb");
+  const std::string what = command + ": " + (path.empty() ? "standard input" : path);
+  if (f == nullptr) throw Failure{what, std::strerror(errno)};
+  std::string bytes;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  if (f != stdin) std::fclose(f);
+  if (failed) throw Failure{what, std::strerror(err)};
+  return bytes;
+}
+
+// A delimited file held in a string grid. Every byte is taken as one Windows-1252 character,
+// so that any text (UTF-8 too) passes through unchanged; column 0 of each row keeps the number
+// of fields of its line, so that a line is written back with exactly its own fields.
+struct CsvTable {
+  std::string header;    // the first line, kept apart with --header
+  std::string eol = "\n";  // the line end of the first line
+  String delimiter;      // "" when none was detected: one field per line
+  TStringArray grid{nullptr};
+  int32_t rows = 0;      // lines in the grid (the grid itself has at least one row)
+  int32_t first_line = 1;  // file line number of grid row 1
+};
+
+void LoadCsv(const std::string& bytes, bool header, const std::string& what, CsvTable& t) {
+  std::vector<std::string_view> lines;
+  for (size_t pos = 0; pos < bytes.size();) {
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + pos, end - pos);
+    if (lines.empty() && !line.empty() && line.back() == '\r') t.eol = "\r\n";
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    pos = end + 1;
+  }
+  if (lines.empty()) return;
+  t.delimiter = u"";
+  const TCSVDelimiters d = DetectCSVDelimiter(AnsiToString(lines[0]));
+  if (d != csvUnknown) t.delimiter = String(1, CSVDELIMITERS[d]);
+  size_t first = 0;
+  if (header) {
+    t.header = std::string(lines[0]);
+    first = 1;
+    t.first_line = 2;
+  }
+  const size_t n = lines.size() - first;
+  if (n == 0) return;
+  if (n > size_t(INT32_MAX - 1)) throw Failure{what, "too many lines"};
+  t.rows = int32_t(n);
+  t.grid.SetAllocRowsBy(t.rows);
+  if (!t.grid.Resize(1, t.rows)) throw Failure{what, "not enough memory"};
+  TOpenStringArray tokens;
+  for (int32_t r = 1; r <= t.rows; ++r) {
+    const int32_t count = Tokenize(AnsiToString(lines[first + size_t(r - 1)]), t.delimiter, tokens);
+    if (count > t.grid.NrOfColumns() && !t.grid.Resize(count, t.rows)) throw Failure{what, "not enough memory"};
+    for (int32_t c = 1; c <= count; ++c) {
+      const String& token = tokens[size_t(c - 1)];
+      if (token.size() > 255) {
+        throw Failure{what, "line " + std::to_string(t.first_line + r - 1) + ", field " + std::to_string(c) +
+                                " is longer than the 255 characters of a grid cell"};
+      }
+      if (!token.empty()) t.grid.SetString(c, r, token);
+    }
+    t.grid.SetString(0, r, IntToStr(count));
+  }
+}
+
+void WriteCsv(const CsvTable& t) {
+  std::string out;
+  const std::string delim = StringToAnsi(t.delimiter);
+  auto flush = [&out] {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  };
+  if (!t.header.empty() || t.first_line == 2) out += t.header + t.eol;
+  for (int32_t r = 1; r <= t.rows; ++r) {
+    const ShortString counted = t.grid.Elem(0, r);
+    int32_t count = 0;
+    for (char digit : counted.Ansi()) count = count * 10 + (digit - '0');
+    for (int32_t c = 1; c <= count; ++c) {
+      if (c > 1) out += delim;
+      out += t.grid.Elem(c, r).Ansi();
+    }
+    out += t.eol;
+    if (out.size() > (1 << 20)) flush();
+  }
+  flush();
+  std::fflush(stdout);
+}
+
+// The sort key of --numeric: a leading integer (after blanks, with an optional sign) zero-padded
+// to 20 digits, negative ones as "-" and the nines' complement, so that keys compare as the
+// integers do; the rest of the text follows. Texts without a leading integer stay as they are.
+void NumericKey(TObject*, const String& in, String& out) {
+  size_t i = in.find_first_not_of(u' ');
+  if (i == String::npos) return;
+  const bool negative = in[i] == u'-';
+  if (in[i] == u'-' || in[i] == u'+') ++i;
+  size_t j = i;
+  while (j < in.size() && IsDigit(in[j])) ++j;
+  while (i + 1 < j && in[i] == u'0') ++i;
+  if (j == i || j - i > 20) return;
+  String digits = String(20 - (j - i), u'0') + in.substr(i, j - i);
+  if (negative) {
+    for (Char& d : digits) d = Char(u'9' - (d - u'0'));
+  }
+  out = (negative ? u"-" : u"") + digits + in.substr(j);
+}
+
+void AddSort(CLI::App& csv) {
+  auto* cmd = csv.add_subcommand("sort", "Sort the lines of a delimited file by one or two columns, ignoring case");
+  struct Options {
+    std::string file;
+    int32_t by = 0, then = 0;
+    bool desc = false, then_desc = false, numeric = false, header = false;
+  };
+  auto o = std::make_shared<Options>();
+  cmd->add_option("file", o->file, "The text file (standard input when not given)");
+  cmd->add_option("--by", o->by, "The column to sort by (1 = first)")->required()->check(CLI::PositiveNumber);
+  cmd->add_option("--then", o->then, "The column that orders lines with equal --by keys")->check(CLI::PositiveNumber);
+  cmd->add_flag("--desc", o->desc, "Sort --by descending");
+  cmd->add_flag("--then-desc", o->then_desc, "Sort --then descending");
+  cmd->add_flag("--numeric", o->numeric, "Compare leading integers by value");
+  cmd->add_flag("--header", o->header, "Keep the first line on top");
+  cmd->callback([o] {
+    const std::string what = "csv sort: " + (o->file.empty() ? std::string("standard input") : o->file);
+    CsvTable t;
+    LoadCsv(ReadAll(o->file, "csv sort"), o->header, what, t);
+    if (t.rows > 1) {
+      ProgressBar bar("sorting");
+      t.grid.SetOnPercentDone([&bar](TObject*, int32_t p) { bar.Update(p); });
+      if (o->numeric) t.grid.SetOnBeforeSortExchange(NumericKey);
+      t.grid.Sort(o->by, o->then, !o->desc, !o->then_desc);
+      t.grid.CommitSorting();  // rows in the order shown: the writer then reads the grid in sequence
+    }
+    WriteCsv(t);
+  });
+}
+
+void AddStats(CLI::App& csv) {
+  auto* cmd = csv.add_subcommand("stats", "Count, sum, mean, minimum and maximum of a numeric column");
+  struct Options {
+    std::string file;
+    int32_t col = 0;
+    bool header = false;
+  };
+  auto o = std::make_shared<Options>();
+  cmd->add_option("file", o->file, "The text file (standard input when not given)");
+  cmd->add_option("--col", o->col, "The column (1 = first)")->required()->check(CLI::PositiveNumber);
+  cmd->add_flag("--header", o->header, "Skip the first line");
+  cmd->callback([o] {
+    const std::string what = "csv stats: " + (o->file.empty() ? std::string("standard input") : o->file);
+    CsvTable t;
+    LoadCsv(ReadAll(o->file, "csv stats"), o->header, what, t);
+    int64_t count = 0, skipped = 0;
+    long double sum = 0;
+    double lo = 0, hi = 0;
+    for (int32_t r = 1; r <= t.rows; ++r) {
+      const String text = t.grid.Elem(o->col, r);
+      if (text.find_first_not_of(u' ') == String::npos) continue;  // an empty cell holds no number
+      try {
+        const double v = t.grid.AsNumber(o->col, r);
+        lo = count == 0 ? v : std::min(lo, v);
+        hi = count == 0 ? v : std::max(hi, v);
+        sum += v;
+        ++count;
+      } catch (const EQUORDStructError&) {
+        ++skipped;
+        std::cerr << "quor: " << what << ": line " << t.first_line + r - 1 << ", column " << o->col
+                  << ": not a number: \"" << U8(text) << "\" (skipped)\n";
+      }
+    }
+    auto num = [count](long double v) { return count == 0 ? std::string("-") : U8(FloatToStr(v)); };
+    std::cout << "count\t" << count << "\nsum\t" << U8(FloatToStr(sum)) << "\nmean\t"
+              << num(count == 0 ? 0 : sum / count) << "\nmin\t" << num(lo) << "\nmax\t" << num(hi)
+              << "\nskipped\t" << skipped << '\n';
+  });
+}
+
 // The subcommands of `quor csv`, in the order of its help.
-constexpr void (*kCsvCommands[])(CLI::App&) = {AddDetect};
+constexpr void (*kCsvCommands[])(CLI::App&) = {AddDetect, AddSort, AddStats};
 
 void AddCsv(CLI::App& app) {
   auto* csv = app.add_subcommand("csv", "Work with delimited text (CSV) files");
@@ -118,6 +308,42 @@ void DemoStringToolbox(DemoContext& ctx) {
 }
 
 QUOR_DEMO_SECTION("String toolbox", DemoStringToolbox, 30);
+
+void DemoStringGrid(DemoContext& ctx) {
+  const std::filesystem::path file = ctx.dir / "stations.csv";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "station;depth_m;temperature\nbeta;120;4,5\nAlpha;35;7,25\ngamma;9;12\ndelta;350;3,75\n";
+  }
+  CsvTable t;
+  LoadCsv(ReadAll(file.string(), "demo"), true, file.string(), t);
+  ctx.out << "  read " << file.string() << " into a TStringArray: " << t.rows << " rows, "
+          << t.grid.NrOfColumns() << " columns, " << t.grid.NumBuffers() << " text block\n";
+  auto show = [&](const char* title) {
+    ctx.out << "  " << title << ':';
+    for (int32_t r = 1; r <= t.rows; ++r) ctx.out << ' ' << t.grid.Elem(1, r).Ansi() << '(' << t.grid.Elem(2, r).Ansi() << ')';
+    ctx.out << '\n';
+  };
+  t.grid.Sort(1, 0, true);
+  show("Sort(1, 0, true), case ignored      ");
+  t.grid.SetOnBeforeSortExchange(NumericKey);
+  t.grid.Sort(2, 0, false);
+  show("Sort(2, 0, false), numeric key hook ");
+  int32_t row = 0;
+  t.grid.SetOnBeforeSortExchange(nullptr);
+  t.grid.Sort(1, 0, true);
+  t.grid.FindCellInSortedColumn(u"GAMMA", false, 1, -1, -1, true, row);
+  ctx.out << "  FindCellInSortedColumn(\"GAMMA\") -> row " << row << "; AsNumber(3, " << row
+          << ") = " << U8(FloatToStr(t.grid.AsNumber(3, row))) << " (\"" << t.grid.Elem(3, row).Ansi() << "\")\n";
+  const std::filesystem::path xml = ctx.dir / "stations.xml";
+  t.grid.SaveAsXMLFile(FromUtf8(xml.string()), u"stations");
+  TStringArray back(nullptr);
+  const bool ok = back.LoadFromXMLFile(FromUtf8(xml.string()), u"stations");
+  ctx.out << "  wrote " << xml.string() << "; read back: " << (ok ? "ok" : "FAILED") << ", " << back.NrOfRows()
+          << " rows, first " << back.Elem(1, 1).Ansi() << '\n';
+}
+
+QUOR_DEMO_SECTION("String grid", DemoStringGrid, 31);
 
 }  // namespace
 }  // namespace quor::cli
