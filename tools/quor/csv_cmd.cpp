@@ -7,6 +7,7 @@
 // the "String grid" section sorts a small table and keeps it as XML.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cli.hpp"
 #include "quor/dstruct/string_grid.hpp"
@@ -70,8 +72,9 @@ std::string ReadAll(const std::string& path, const std::string& command) {
 }
 
 // A delimited file held in a string grid. Every byte is taken as one Windows-1252 character,
-// so that any text (UTF-8 too) passes through unchanged; column 0 of each row keeps the number
-// of fields of its line, so that a line is written back with exactly its own fields.
+// so that any text (UTF-8 too) passes through unchanged. A line is written back with exactly
+// its own fields: column 0 holds the number of fields of each line whose count differs from
+// that of the first line of the grid.
 struct CsvTable {
   std::string header;    // the first line, kept apart with --header
   std::string eol = "\n";  // the line end of the first line
@@ -79,6 +82,7 @@ struct CsvTable {
   TStringArray grid{nullptr};
   int32_t rows = 0;      // lines in the grid (the grid itself has at least one row)
   int32_t first_line = 1;  // file line number of grid row 1
+  int32_t fields = 0;      // fields of the grid's first line
 };
 
 void LoadCsv(const std::string& bytes, bool header, const std::string& what, CsvTable& t) {
@@ -120,7 +124,8 @@ void LoadCsv(const std::string& bytes, bool header, const std::string& what, Csv
       }
       if (!token.empty()) t.grid.SetString(c, r, token);
     }
-    t.grid.SetString(0, r, IntToStr(count));
+    if (r == 1) t.fields = count;
+    if (count != t.fields) t.grid.SetString(0, r, IntToStr(count));
   }
 }
 
@@ -134,7 +139,7 @@ void WriteCsv(const CsvTable& t) {
   if (!t.header.empty() || t.first_line == 2) out += t.header + t.eol;
   for (int32_t r = 1; r <= t.rows; ++r) {
     const ShortString counted = t.grid.Elem(0, r);
-    int32_t count = 0;
+    int32_t count = counted.Empty() ? t.fields : 0;
     for (char digit : counted.Ansi()) count = count * 10 + (digit - '0');
     for (int32_t c = 1; c <= count; ++c) {
       if (c > 1) out += delim;
@@ -159,11 +164,16 @@ void NumericKey(TObject*, const String& in, String& out) {
   while (j < in.size() && IsDigit(in[j])) ++j;
   while (i + 1 < j && in[i] == u'0') ++i;
   if (j == i || j - i > 20) return;
-  String digits = String(20 - (j - i), u'0') + in.substr(i, j - i);
+  // Built in place: the sort calls this for every key it compares.
+  out.clear();
+  if (negative) out.push_back(u'-');
+  const size_t first = out.size();
+  out.append(20 - (j - i), u'0');
+  out.append(in, i, j - i);
   if (negative) {
-    for (Char& d : digits) d = Char(u'9' - (d - u'0'));
+    for (size_t k = first; k < out.size(); ++k) out[k] = Char(u'9' - (out[k] - u'0'));
   }
-  out = (negative ? u"-" : u"") + digits + in.substr(j);
+  out.append(in, j);
 }
 
 void AddSort(CLI::App& csv) {
@@ -175,8 +185,8 @@ void AddSort(CLI::App& csv) {
   };
   auto o = std::make_shared<Options>();
   cmd->add_option("file", o->file, "The text file (standard input when not given)");
-  cmd->add_option("--by", o->by, "The column to sort by (1 = first)")->required()->check(CLI::PositiveNumber);
-  cmd->add_option("--then", o->then, "The column that orders lines with equal --by keys")->check(CLI::PositiveNumber);
+  cmd->add_option("--by", o->by, "The column to sort by (1 = first)")->required()->check(CLI::Range(1, INT32_MAX));
+  cmd->add_option("--then", o->then, "The column that orders lines with equal --by keys")->check(CLI::Range(1, INT32_MAX));
   cmd->add_flag("--desc", o->desc, "Sort --by descending");
   cmd->add_flag("--then-desc", o->then_desc, "Sort --then descending");
   cmd->add_flag("--numeric", o->numeric, "Compare leading integers by value");
@@ -205,7 +215,7 @@ void AddStats(CLI::App& csv) {
   };
   auto o = std::make_shared<Options>();
   cmd->add_option("file", o->file, "The text file (standard input when not given)");
-  cmd->add_option("--col", o->col, "The column (1 = first)")->required()->check(CLI::PositiveNumber);
+  cmd->add_option("--col", o->col, "The column (1 = first)")->required()->check(CLI::Range(1, INT32_MAX));
   cmd->add_flag("--header", o->header, "Skip the first line");
   cmd->callback([o] {
     const std::string what = "csv stats: " + (o->file.empty() ? std::string("standard input") : o->file);
