@@ -34,7 +34,7 @@ sanitize: setup
 
 bench:
 	@bash scripts/setup.sh --bench
-	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_BENCH=ON -DQUOR_BUILD_TESTS=OFF >/dev/null
+	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_BENCH=ON -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_TOOLS=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	@bash bench/compare.sh $(BENCHBUILD)
 

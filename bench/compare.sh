@@ -28,6 +28,7 @@ for prog in "${progs[@]}"; do
       printf "%-40s %14s %14s %8s\n", "operation", "ours", "peer", "ratio"
       for (i = 1; i <= n; i++) {
         op = order[i]; o = t["ours", op]; p = t["peer", op]
+        if (p == "") { printf "%-40s %11.1f %s %14s %8s\n", op, o, unit[op], "-", "-"; continue }
         r = (o > 0 && p > 0) ? sprintf("%.2f", p / o) : "-"
         printf fmt, op, o, unit[op], p, unit[op], r
       }
@@ -77,3 +78,10 @@ echo "== quor beside coreutils (whole process, best of 3)"
 printf "%-40s %14s %14s %8s\n" "operation" "ours" "peer" "ratio"
 process_row "base64 --wrap / base64 -w 60 $mib MiB" "$tmp/data" "$quor base64 --wrap" "base64 -w 60"
 process_row "base64 -d $mib MiB" "$tmp/data.b64" "$quor base64 -d" "base64 -d"
+
+# quor csv sort beside GNU sort: 1,000,000 lines of 5 comma-separated fields, sorted on the
+# third ignoring case.
+awk 'function w(  s, n, k) { n = 3 + int(rand() * 10); s = ""; for (k = 0; k < n; k++) s = s substr(L, 1 + int(rand() * 52), 1); return s }
+BEGIN { L = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"; srand(7)
+  for (i = 0; i < 1000000; i++) printf "%s,%d,%s,%.6f,%s\n", w(), int(rand() * 1e6), w(), rand(), w() }' >"$tmp/lines.csv"
+process_row "csv sort --by 3 / sort -f -k3,3 1M lines" "$tmp/lines.csv" "$quor csv sort --by 3" "env LC_ALL=C sort -f -t, -k3,3"
