@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace quor {
 
@@ -106,12 +107,25 @@ class ShortStr {
   static_assert(N >= 1 && N <= 255, "a short string holds 1 to 255 characters");
 
  public:
-  constexpr ShortStr() = default;
+  // Only the first Length() characters are ever written or read, so that returning and copying
+  // a short string costs its length, not its capacity (constant evaluation fills the rest).
+  constexpr ShortStr() { ZeroTail(); }
+  constexpr ShortStr(const ShortStr& other) : len_(other.len_) {
+    for (int i = 0; i < len_; ++i) data_[i] = other.data_[i];
+    ZeroTail();
+  }
+  constexpr ShortStr& operator=(const ShortStr& other) {
+    len_ = other.len_;
+    for (int i = 0; i < len_; ++i) data_[i] = other.data_[i];
+    return *this;
+  }
   // From a NUL-terminated UTF-16 literal (usable in constant tables).
   constexpr ShortStr(const Char* s) {  // NOLINT: implicit by design
+    ZeroTail();
     while (s != nullptr && *s != 0 && len_ < N) Push(*s++);
   }
   constexpr ShortStr(std::u16string_view s) {  // NOLINT: implicit by design
+    ZeroTail();
     for (Char c : s) {
       if (len_ == N) break;
       Push(c);
@@ -145,13 +159,20 @@ class ShortStr {
   friend bool operator==(const ShortStr& a, const Char* b) { return a.Str() == b; }
 
  private:
+  // In constant evaluation every byte must be initialised; at run time nothing past len_ is read.
+  constexpr void ZeroTail() {
+    if (std::is_constant_evaluated()) {
+      for (int i = len_; i < N; ++i) data_[i] = 0;
+    }
+  }
+
   constexpr void Push(Char c) {
     int b = CharToCp1252(c);
     data_[len_++] = char(b < 0 ? '?' : b);
   }
 
   uint8_t len_ = 0;
-  char data_[N] = {};
+  char data_[N];
 };
 
 using ShortString = ShortStr<255>;
