@@ -20,8 +20,11 @@ for prog in "${progs[@]}"; do
   "$prog" --benchmark_format=csv "$@" 2>/dev/null | awk -F, -v fmt="$row_format" '
     /^"(ours|peer)\// {
       name = $1; gsub(/"/, "", name)
+      # Manually timed rows (sizes reported as times) count by their real time.
+      manual = name ~ /\/manual_time/
+      sub(/\/iterations:[0-9]+/, "", name); sub(/\/manual_time/, "", name)
       side = substr(name, 1, 4); op = substr(name, 6)
-      t[side, op] = $4; unit[op] = $5
+      t[side, op] = manual ? $3 : $4; unit[op] = $5
       if (!(op in seen)) { seen[op] = 1; order[++n] = op }
     }
     END {

@@ -80,16 +80,26 @@ String ExtractSubString(const String& s, int n, const String& delimiter) {
 }
 
 int Tokenize(const String& s, const String& delimiter, TOpenStringArray& tokens) {
-  tokens.clear();
+  // Tokens already in the array are overwritten in place, so that a caller who reuses the
+  // array for many lines keeps their buffers instead of allocating each token anew.
+  size_t n = 0;
+  auto put = [&](size_t from, size_t count) {
+    if (n < tokens.size()) {
+      tokens[n].assign(s, from, count);
+    } else {
+      tokens.emplace_back(s, from, count);
+    }
+    ++n;
+  };
   const TextSearch search(delimiter, false);
   size_t cur = 0;
-  for (size_t p = search.Find(s, 0); p != npos && tokens.size() + 1 < size_t(kMaxTokens);
-       p = search.Find(s, cur)) {
-    tokens.emplace_back(s, cur, p - cur);
+  for (size_t p = search.Find(s, 0); p != npos && n + 1 < size_t(kMaxTokens); p = search.Find(s, cur)) {
+    put(cur, p - cur);
     cur = p + delimiter.size();
   }
-  tokens.emplace_back(s, cur);
-  return int(tokens.size());
+  put(cur, npos);
+  tokens.resize(n);
+  return int(n);
 }
 
 int Tokenize(const String& s, const String& delimiter, Char escape, TOpenStringArray& tokens) {

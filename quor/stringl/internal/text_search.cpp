@@ -19,6 +19,7 @@ TextSearch::TextSearch(std::u16string_view pattern, bool ignore_case, bool backw
 size_t TextSearch::Find(std::u16string_view text, size_t from) const {
   const size_t m = pat_.size(), n = text.size();
   if (m == 0 || from >= n || n - from < m) return npos;
+  if (m == 1 && !ignore_case_) return text.find(pat_[0], from);  // a single character: no state
   const Char first = pat_[0];
   size_t j = 0;
   for (size_t i = from; i < n; ++i) {
