@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -111,12 +112,12 @@ class ShortStr {
   // a short string costs its length, not its capacity (constant evaluation fills the rest).
   constexpr ShortStr() { ZeroTail(); }
   constexpr ShortStr(const ShortStr& other) : len_(other.len_) {
-    for (int i = 0; i < len_; ++i) data_[i] = other.data_[i];
+    CopyIn(other.data_, len_);
     ZeroTail();
   }
   constexpr ShortStr& operator=(const ShortStr& other) {
     len_ = other.len_;
-    for (int i = 0; i < len_; ++i) data_[i] = other.data_[i];
+    CopyIn(other.data_, len_);
     return *this;
   }
   // From a NUL-terminated UTF-16 literal (usable in constant tables).
@@ -135,10 +136,8 @@ class ShortStr {
   // From Windows-1252 bytes, cut at N.
   static constexpr ShortStr FromAnsi(std::string_view ansi) {
     ShortStr r;
-    for (char b : ansi) {
-      if (r.len_ == N) break;
-      r.data_[r.len_++] = b;
-    }
+    r.len_ = uint8_t(ansi.size() < size_t(N) ? ansi.size() : size_t(N));
+    r.CopyIn(ansi.data(), r.len_);
     return r;
   }
   template <int M>
@@ -163,6 +162,14 @@ class ShortStr {
   constexpr void ZeroTail() {
     if (std::is_constant_evaluated()) {
       for (int i = len_; i < N; ++i) data_[i] = 0;
+    }
+  }
+
+  constexpr void CopyIn(const char* from, int n) {
+    if (std::is_constant_evaluated()) {
+      for (int i = 0; i < n; ++i) data_[i] = from[i];
+    } else {
+      std::memcpy(data_, from, size_t(n));
     }
   }
 

@@ -137,7 +137,15 @@ void WriteCsv(const CsvTable& t) {
     out.clear();
   };
   if (!t.header.empty() || t.first_line == 2) out += t.header + t.eol;
+  // The cells of sorted rows lie scattered in the grid's pool: touch a block of rows ahead in a
+  // short loop, so that the processor fetches their memory in parallel rather than one row at
+  // a time in the copying loop below.
+  constexpr int32_t kAhead = 64;
+  size_t touched = 0;
   for (int32_t r = 1; r <= t.rows; ++r) {
+    if ((r - 1) % kAhead == 0) {
+      for (int32_t k = r; k < r + kAhead && k <= t.rows; ++k) touched += size_t(t.grid.Elem(1, k).Length());
+    }
     const ShortString counted = t.grid.Elem(0, r);
     int32_t count = counted.Empty() ? t.fields : 0;
     for (char digit : counted.Ansi()) count = count * 10 + (digit - '0');
@@ -150,6 +158,7 @@ void WriteCsv(const CsvTable& t) {
   }
   flush();
   std::fflush(stdout);
+  if (touched == size_t(-1)) std::fputc('\n', stderr);  // keeps the touching loop alive
 }
 
 // The sort key of --numeric: a leading integer (after blanks, with an optional sign) zero-padded
