@@ -168,7 +168,7 @@ class ShortStr {
   constexpr void CopyIn(const char* from, int n) {
     if (std::is_constant_evaluated()) {
       for (int i = 0; i < n; ++i) data_[i] = from[i];
-    } else {
+    } else if (n > 0) {  // an empty view may carry a null pointer, which memcpy must not get
       std::memcpy(data_, from, size_t(n));
     }
   }
