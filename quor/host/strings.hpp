@@ -108,25 +108,22 @@ class ShortStr {
   static_assert(N >= 1 && N <= 255, "a short string holds 1 to 255 characters");
 
  public:
-  // Only the first Length() characters are ever written or read, so that returning and copying
-  // a short string costs its length, not its capacity (constant evaluation fills the rest).
-  constexpr ShortStr() { ZeroTail(); }
+  // Copies move only the first Length() characters; the rest of the storage is always zero.
+  constexpr ShortStr() = default;
   constexpr ShortStr(const ShortStr& other) : len_(other.len_) {
-    CopyIn(other.data_, len_);
-    ZeroTail();
+    CopyIn(other.data_, other.len_);
   }
   constexpr ShortStr& operator=(const ShortStr& other) {
+    if (other.len_ < len_) Clear(other.len_, len_);  // keep the tail zero
     len_ = other.len_;
     CopyIn(other.data_, len_);
     return *this;
   }
   // From a NUL-terminated UTF-16 literal (usable in constant tables).
   constexpr ShortStr(const Char* s) {  // NOLINT: implicit by design
-    ZeroTail();
     while (s != nullptr && *s != 0 && len_ < N) Push(*s++);
   }
   constexpr ShortStr(std::u16string_view s) {  // NOLINT: implicit by design
-    ZeroTail();
     for (Char c : s) {
       if (len_ == N) break;
       Push(c);
@@ -158,11 +155,8 @@ class ShortStr {
   friend bool operator==(const ShortStr& a, const Char* b) { return a.Str() == b; }
 
  private:
-  // In constant evaluation every byte must be initialised; at run time nothing past len_ is read.
-  constexpr void ZeroTail() {
-    if (std::is_constant_evaluated()) {
-      for (int i = len_; i < N; ++i) data_[i] = 0;
-    }
+  constexpr void Clear(int from, int to) {
+    for (int i = from; i < to; ++i) data_[i] = 0;
   }
 
   constexpr void CopyIn(const char* from, int n) {
@@ -179,7 +173,7 @@ class ShortStr {
   }
 
   uint8_t len_ = 0;
-  char data_[N];
+  char data_[N] = {};
 };
 
 using ShortString = ShortStr<255>;
