@@ -3,35 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
+#include "codec_round_trip.hpp"
 #include "quor/dstruct/byte_codecs.hpp"
-
-namespace {
-
-void Load(quor::TMemoryStream& s, const uint8_t* data, size_t size) {
-  s.WriteBuffer(data, int32_t(size));
-  s.SetPosition(0);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     quor::TMemoryStream in, out;
-    Load(in, data, size);
+    fuzz::Load(in, data, size);
     const int32_t status = quor::DecodeBase64(&in, &out);
     if (status != 0 && status != -1) std::abort();
     if (out.Size() > int64_t(size / 4 * 3 + 2)) std::abort();
     if (in.Position() > int64_t(size)) std::abort();
   }
-  for (bool breaks : {false, true}) {
-    quor::TMemoryStream in, coded, back;
-    Load(in, data, size);
-    quor::EncodeBase64(&in, &coded, breaks);
-    coded.SetPosition(0);
-    if (quor::DecodeBase64(&coded, &back) != 0) std::abort();
-    if (back.Size() != int64_t(size) || (size > 0 && std::memcmp(back.Memory(), data, size) != 0)) std::abort();
-  }
+  fuzz::CheckRoundTrip(
+      data, size, [](quor::TStream* i, quor::TStream* o, bool b) { quor::EncodeBase64(i, o, b); },
+      [](quor::TStream* i, quor::TStream* o) { return quor::DecodeBase64(i, o); });
   return 0;
 }
