@@ -48,7 +48,9 @@ fuzz:
 	@for f in $(FUZZBUILD)/fuzz/fuzz_*; do \
 	  name=$${f##*/fuzz_}; mkdir -p fuzz/corpus/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 fuzz/corpus/$$name 2>&1 | tail -n 2 || exit 1; \
+	  if ! $$f -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/$$name > $(FUZZBUILD)/$$name.log 2>&1; then \
+	    tail -n 40 $(FUZZBUILD)/$$name.log; exit 1; fi; \
+	  tail -n 1 $(FUZZBUILD)/$$name.log; \
 	done
 
 install: build
