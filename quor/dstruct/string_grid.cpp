@@ -96,7 +96,7 @@ void TStringArray::Changed() {
 
 ShortString TStringArray::GetString(int32_t c, int32_t r) const {
   if (!ValidCell(c, r)) return {};
-  return ShortString::FromAnsi(CellBytes(c, Phys(r)));
+  return ShortString::FromAnsi(ElemAnsi(c, r));
 }
 
 void TStringArray::SetString(int32_t c, int32_t r, const String& s) {
@@ -108,7 +108,12 @@ void TStringArray::SetString(int32_t c, int32_t r, const String& s) {
     const int b = CharToCp1252(s[i]);
     bytes[i] = char(b < 0 ? '?' : b);
   }
-  FStgPool.Store(Ref(c, Phys(r)), std::string_view(bytes, n));
+  SetAnsi(c, r, std::string_view(bytes, n));
+}
+
+void TStringArray::SetAnsi(int32_t c, int32_t r, std::string_view ansi) {
+  if (!ValidCell(c, r)) return;
+  FStgPool.Store(Ref(c, Phys(r)), ansi);
   Changed();
 }
 

@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "quor/dstruct/internal/string_pool.hpp"
@@ -63,9 +64,18 @@ class TStringArray : public TComponent {
   // The cell text; "" outside 0..NrOfColumns x 1..NrOfRows or when the cell has no storage.
   ShortString Elem(int32_t c, int32_t r) const { return GetString(c, r); }
   ShortString GetString(int32_t c, int32_t r) const;
+  // The cell's Windows-1252 bytes in place, without the copy into a ShortString: for readers
+  // of many cells. Valid until the grid next changes.
+  //   grid.ElemAnsi(1, 1)          // "A"
+  std::string_view ElemAnsi(int32_t c, int32_t r) const {
+    return ValidCell(c, r) ? CellBytes(c, Phys(r)) : std::string_view();
+  }
   // Stores `s` (converted to Windows-1252, cut at 255) and calls Changed; ignored outside the
   // grid. Raises EQUORDStructError when the text pool is full (65535 blocks).
   void SetString(int32_t c, int32_t r, const String& s);
+  // Stores Windows-1252 bytes as they are (cut at 255), without a conversion; otherwise as
+  // SetString.
+  void SetAnsi(int32_t c, int32_t r, std::string_view ansi);
 
   // The cell as a number: blanks trimmed, "," read as ".", "" gives 0; a text that is no number
   // raises EQUORDStructError "...invalid numeric string: [c,r]: <cell text>".

@@ -79,27 +79,50 @@ String ExtractSubString(const String& s, int n, const String& delimiter) {
   return s.substr(cur, end == npos ? npos : end - cur);
 }
 
+namespace {
+
+// The token bounds of Tokenize: put(k, from, count) for token k (count npos: the rest of the
+// text); `find(from)` is the next delimiter at or after `from`, npos when none is left.
+// Returns the number of tokens.
+template <typename Find, typename Put>
+size_t SplitTokens(size_t delimiter_size, Find find, Put put) {
+  size_t n = 0, cur = 0;
+  for (size_t p = delimiter_size == 0 ? npos : find(0); p != npos && n + 1 < size_t(kMaxTokens); p = find(cur)) {
+    put(n++, cur, p - cur);
+    cur = p + delimiter_size;
+  }
+  put(n++, cur, npos);
+  return n;
+}
+
+}  // namespace
+
 int Tokenize(const String& s, const String& delimiter, TOpenStringArray& tokens) {
   // Tokens already in the array are overwritten in place, so that a caller who reuses the
   // array for many lines keeps their buffers instead of allocating each token anew.
-  size_t n = 0;
-  auto put = [&](size_t from, size_t count) {
-    if (n < tokens.size()) {
-      tokens[n].assign(s, from, count);
+  auto put = [&](size_t k, size_t from, size_t count) {
+    if (k < tokens.size()) {
+      tokens[k].assign(s, from, count);
     } else {
       tokens.emplace_back(s, from, count);
     }
-    ++n;
   };
-  const TextSearch search(delimiter, false);
-  size_t cur = 0;
-  for (size_t p = search.Find(s, 0); p != npos && n + 1 < size_t(kMaxTokens); p = search.Find(s, cur)) {
-    put(cur, p - cur);
-    cur = p + delimiter.size();
+  size_t n;
+  if (delimiter.size() == 1) {
+    // The usual case, one character: a plain scan, no searcher to build for every line.
+    n = SplitTokens(1, [&](size_t from) { return s.find(delimiter[0], from); }, put);
+  } else {
+    const TextSearch search(delimiter, false);
+    n = SplitTokens(delimiter.size(), [&](size_t from) { return search.Find(s, from); }, put);
   }
-  put(cur, npos);
   tokens.resize(n);
   return int(n);
+}
+
+int Tokenize(std::string_view s, std::string_view delimiter, std::vector<std::string_view>& tokens) {
+  tokens.clear();
+  return int(SplitTokens(delimiter.size(), [&](size_t from) { return s.find(delimiter, from); },
+                         [&](size_t, size_t from, size_t count) { tokens.push_back(s.substr(from, count)); }));
 }
 
 int Tokenize(const String& s, const String& delimiter, Char escape, TOpenStringArray& tokens) {

@@ -13,6 +13,7 @@
 // Positions are 1-based; delimiters and triggers are found case-sensitively.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "quor/host/strings.hpp"
@@ -49,6 +50,11 @@ String ExtractSubString(const String& s, int n, const String& delimiter);
 // text is one empty token; an empty delimiter gives the whole text) and at most kMaxTokens,
 // the last then holding the rest of the text, delimiters included.
 int Tokenize(const String& s, const String& delimiter, TOpenStringArray& tokens);
+// As above, for byte text (Windows-1252, UTF-8, ...): the tokens are views into `s`, which must
+// outlive them; nothing is copied.
+//   std::vector<std::string_view> v;
+//   Tokenize("a;b;", ";", v);                    // 3: "a", "b", ""
+int Tokenize(std::string_view s, std::string_view delimiter, std::vector<std::string_view>& tokens);
 // As above, with escaping: escape + delimiter stands for the delimiter inside a token and a
 // doubled escape for one escape character; any other escape character is kept as it is. So
 // "a\,b,c" gives "a,b" and "c", and "a\\,b" gives "a\" and "b". When the delimiter begins with

@@ -62,6 +62,18 @@ TEST(StringGrid, CellsAreWindows1252ShortStrings) {
   EXPECT_EQ(g.Elem(1, 1), u"\u20AC ? caf\u00E9");
   g.SetString(1, 1, String(300, u'x'));
   EXPECT_EQ(g.Elem(1, 1).Length(), 255);
+  // The byte forms: stored and read as they are, with the same bounds and change calls.
+  int changes = 0;
+  g.SetOnChange([&](TObject*) { ++changes; });
+  g.SetAnsi(1, 1, "\x80 caf\xE9");
+  EXPECT_EQ(g.ElemAnsi(1, 1), "\x80 caf\xE9");
+  EXPECT_EQ(g.Elem(1, 1), u"\u20AC caf\u00E9");
+  g.SetAnsi(1, 1, std::string(300, 'y'));
+  EXPECT_EQ(g.ElemAnsi(1, 1), std::string(255, 'y'));
+  g.SetAnsi(2, 1, "outside");
+  EXPECT_EQ(g.ElemAnsi(2, 1), "");
+  EXPECT_EQ(g.ElemAnsi(1, 0), "");
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(StringGrid, PoolOverwritesInPlaceAndFillsBlocksFirstFit) {

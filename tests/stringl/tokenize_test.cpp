@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quor {
 namespace {
@@ -28,9 +30,17 @@ TEST(Tokenize, PlainSplitting) {
       {u"a\\,b", u",", {u"a\\", u"b"}},  // no escaping in this form
   };
   TOpenStringArray tokens = {u"left", u"over"};
+  std::vector<std::string_view> views = {"left", "over"};
   for (const Case& c : cases) {
     EXPECT_EQ(Tokenize(c.text, c.delimiter, tokens), int(c.want.size())) << ToUtf8(c.text);
     EXPECT_EQ(tokens, c.want) << ToUtf8(c.text) << " gave " << Joined(tokens);
+    // The byte form splits alike, into views of the text.
+    const std::string text = StringToAnsi(c.text);
+    ASSERT_EQ(Tokenize(text, StringToAnsi(c.delimiter), views), int(c.want.size())) << ToUtf8(c.text);
+    for (size_t i = 0; i < views.size(); ++i) {
+      EXPECT_EQ(views[i], StringToAnsi(c.want[i])) << ToUtf8(c.text);
+      EXPECT_TRUE(views[i].data() >= text.data() && views[i].data() + views[i].size() <= text.data() + text.size());
+    }
   }
 }
 
@@ -75,6 +85,10 @@ TEST(Tokenize, AtMostOneThousandTokensTheLastHoldingTheRest) {
   EXPECT_EQ(tokens.back(), u"999");
   EXPECT_EQ(Tokenize(fields(1001, false), u",", tokens), 1000);
   EXPECT_EQ(tokens.back(), u"999,1000");
+  const std::string bytes = StringToAnsi(fields(1001, false));
+  std::vector<std::string_view> views;
+  EXPECT_EQ(Tokenize(bytes, ",", views), 1000);
+  EXPECT_EQ(views.back(), "999,1000");
   EXPECT_EQ(Tokenize(fields(1500, true), u",", u'\\', tokens), 1000);
   EXPECT_EQ(tokens[998], u"998");
   const String rest = tokens.back();

@@ -14,8 +14,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "cli.hpp"
 #include "quor/dstruct/string_grid.hpp"
@@ -55,12 +58,19 @@ void AddDetect(CLI::App& csv) {
   });
 }
 
-// All bytes of the file, or of standard input when `path` is empty.
+// All bytes of the file, or of standard input when `path` is empty. A regular file is read
+// into a buffer of its size at once; other inputs grow the buffer as they come.
 std::string ReadAll(const std::string& path, const std::string& command) {
   std::FILE* f = path.empty() ? stdin : std::fopen(path.c_str(), "rb");
   const std::string what = command + ": " + (path.empty() ? "standard input" : path);
   if (f == nullptr) throw Failure{what, std::strerror(errno)};
   std::string bytes;
+  struct stat st {};
+  const long at = std::ftell(f);
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size > at) {
+    bytes.resize(size_t(st.st_size - at));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
   char buf[1 << 16];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
@@ -78,65 +88,99 @@ std::string ReadAll(const std::string& path, const std::string& command) {
 struct CsvTable {
   std::string header;    // the first line, kept apart with --header
   std::string eol = "\n";  // the line end of the first line
-  String delimiter;      // "" when none was detected: one field per line
+  std::string delimiter;  // "" when none was detected: one field per line
   TStringArray grid{nullptr};
   int32_t rows = 0;      // lines in the grid (the grid itself has at least one row)
   int32_t first_line = 1;  // file line number of grid row 1
   int32_t fields = 0;      // fields of the grid's first line
 };
 
+// The next line of `bytes` from `pos` (without its line end); `pos` moves past the line end.
+std::string_view NextLine(const std::string& bytes, size_t& pos) {
+  const char* begin = bytes.data() + pos;
+  const void* lf = std::memchr(begin, '\n', bytes.size() - pos);
+  const size_t end = lf == nullptr ? bytes.size() : size_t(static_cast<const char*>(lf) - bytes.data());
+  std::string_view line(begin, end - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  pos = end + 1;
+  return line;
+}
+
 void LoadCsv(const std::string& bytes, bool header, const std::string& what, CsvTable& t) {
-  std::vector<std::string_view> lines;
-  for (size_t pos = 0; pos < bytes.size();) {
-    size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line(bytes.data() + pos, end - pos);
-    if (lines.empty() && !line.empty() && line.back() == '\r') t.eol = "\r\n";
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    pos = end + 1;
-  }
-  if (lines.empty()) return;
-  t.delimiter = u"";
-  const TCSVDelimiters d = DetectCSVDelimiter(AnsiToString(lines[0]));
-  if (d != csvUnknown) t.delimiter = String(1, CSVDELIMITERS[d]);
-  size_t first = 0;
+  if (bytes.empty()) return;
+  size_t lines = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (bytes.back() != '\n') ++lines;
+  size_t pos = 0;
+  std::string_view line = NextLine(bytes, pos);
+  if (line.size() < bytes.size() && bytes[line.size()] == '\r') t.eol = "\r\n";  // the CR NextLine dropped
+  const TCSVDelimiters d = DetectCSVDelimiter(AnsiToString(line));
+  if (d != csvUnknown) t.delimiter = std::string(1, char(CSVDELIMITERS[d]));
   if (header) {
-    t.header = std::string(lines[0]);
-    first = 1;
+    t.header = std::string(line);
     t.first_line = 2;
+    if (--lines == 0) return;
+    line = NextLine(bytes, pos);
   }
-  const size_t n = lines.size() - first;
-  if (n == 0) return;
-  if (n > size_t(INT32_MAX - 1)) throw Failure{what, "too many lines"};
-  t.rows = int32_t(n);
+  if (lines > size_t(INT32_MAX - 1)) throw Failure{what, "too many lines"};
+  t.rows = int32_t(lines);
+  std::vector<std::string_view> tokens;  // views into `bytes`, reused for every line
+  t.fields = Tokenize(line, t.delimiter, tokens);
   t.grid.SetAllocRowsBy(t.rows);
-  if (!t.grid.Resize(1, t.rows)) throw Failure{what, "not enough memory"};
-  TOpenStringArray tokens;
-  for (int32_t r = 1; r <= t.rows; ++r) {
-    const int32_t count = Tokenize(AnsiToString(lines[first + size_t(r - 1)]), t.delimiter, tokens);
+  if (!t.grid.Resize(t.fields, t.rows)) throw Failure{what, "not enough memory"};
+  for (int32_t r = 1;; ++r) {
+    const int32_t count = r == 1 ? t.fields : Tokenize(line, t.delimiter, tokens);
     if (count > t.grid.NrOfColumns() && !t.grid.Resize(count, t.rows)) throw Failure{what, "not enough memory"};
     for (int32_t c = 1; c <= count; ++c) {
-      const String& token = tokens[size_t(c - 1)];
+      const std::string_view token = tokens[size_t(c - 1)];
       if (token.size() > 255) {
         throw Failure{what, "line " + std::to_string(t.first_line + r - 1) + ", field " + std::to_string(c) +
                                 " is longer than the 255 characters of a grid cell"};
       }
-      if (!token.empty()) t.grid.SetString(c, r, token);
+      if (!token.empty()) t.grid.SetAnsi(c, r, token);
     }
-    if (r == 1) t.fields = count;
-    if (count != t.fields) t.grid.SetString(0, r, IntToStr(count));
+    if (count != t.fields) t.grid.SetAnsi(0, r, std::to_string(count));
+    if (r == t.rows) break;
+    line = NextLine(bytes, pos);
+  }
+}
+
+// Copies n bytes in a few overlapping word moves: cells are short, and a general copy spends
+// more time starting than copying them.
+inline void CopyShort(char* dst, const char* src, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
   }
 }
 
 void WriteCsv(const CsvTable& t) {
-  std::string out;
-  const std::string delim = StringToAnsi(t.delimiter);
-  auto flush = [&out] {
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    out.clear();
+  const std::string& delim = t.delimiter;
+  // Output goes through a fixed buffer; before each cell there is room for the longest cell
+  // and the separators around it.
+  constexpr size_t kBuffer = size_t(1) << 20;
+  const size_t room = 255 + std::max(delim.size(), t.eol.size());
+  std::vector<char> buffer(kBuffer + room);
+  char* const begin = buffer.data();
+  char* out = begin;
+  auto put = [&out](std::string_view s) {
+    CopyShort(out, s.data(), s.size());
+    out += s.size();
   };
-  if (!t.header.empty() || t.first_line == 2) out += t.header + t.eol;
+  auto flush = [&] {
+    std::fwrite(begin, 1, size_t(out - begin), stdout);
+    out = begin;
+  };
+  if (!t.header.empty() || t.first_line == 2) {
+    std::fwrite(t.header.data(), 1, t.header.size(), stdout);
+    std::fwrite(t.eol.data(), 1, t.eol.size(), stdout);
+  }
   // The cells of sorted rows lie scattered in the grid's pool: touch a block of rows ahead in a
   // short loop, so that the processor fetches their memory in parallel rather than one row at
   // a time in the copying loop below.
@@ -144,17 +188,17 @@ void WriteCsv(const CsvTable& t) {
   size_t touched = 0;
   for (int32_t r = 1; r <= t.rows; ++r) {
     if ((r - 1) % kAhead == 0) {
-      for (int32_t k = r; k < r + kAhead && k <= t.rows; ++k) touched += size_t(t.grid.Elem(1, k).Length());
+      for (int32_t k = r; k < r + kAhead && k <= t.rows; ++k) touched += t.grid.ElemAnsi(1, k).size() + t.grid.ElemAnsi(t.fields, k).size();
     }
-    const ShortString counted = t.grid.Elem(0, r);
-    int32_t count = counted.Empty() ? t.fields : 0;
-    for (char digit : counted.Ansi()) count = count * 10 + (digit - '0');
+    const std::string_view counted = t.grid.ElemAnsi(0, r);
+    int32_t count = counted.empty() ? t.fields : 0;
+    for (char digit : counted) count = count * 10 + (digit - '0');
     for (int32_t c = 1; c <= count; ++c) {
-      if (c > 1) out += delim;
-      out += t.grid.Elem(c, r).Ansi();
+      if (out - begin > ptrdiff_t(kBuffer)) flush();
+      if (c > 1) put(delim);
+      put(t.grid.ElemAnsi(c, r));
     }
-    out += t.eol;
-    if (out.size() > (1 << 20)) flush();
+    put(t.eol);
   }
   flush();
   std::fflush(stdout);
