@@ -121,8 +121,9 @@ int Tokenize(const String& s, const String& delimiter, TOpenStringArray& tokens)
 
 int Tokenize(std::string_view s, std::string_view delimiter, std::vector<std::string_view>& tokens) {
   tokens.clear();
-  return int(SplitTokens(delimiter.size(), [&](size_t from) { return s.find(delimiter, from); },
-                         [&](size_t, size_t from, size_t count) { tokens.push_back(s.substr(from, count)); }));
+  auto put = [&](size_t, size_t from, size_t count) { tokens.push_back(s.substr(from, count)); };
+  if (delimiter.size() == 1) return int(SplitTokens(1, [&](size_t from) { return s.find(delimiter[0], from); }, put));
+  return int(SplitTokens(delimiter.size(), [&](size_t from) { return s.find(delimiter, from); }, put));
 }
 
 int Tokenize(const String& s, const String& delimiter, Char escape, TOpenStringArray& tokens) {

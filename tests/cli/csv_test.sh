@@ -52,12 +52,13 @@ check_order "by 2 descending" "-r -k2,2" "$quor" csv sort --by 2 --desc
 check_order "by 3 then 1" "-k3,3 -k1,1" "$quor" csv sort --by 3 --then 1
 check_order "by 1 then 2 descending" "-k1,1 -k2,2fr" "$quor" csv sort --by 1 --then 2 --then-desc
 
-# Errors: one line "quor: <what>: <why>" and status 1.
+# Errors: one line "quor: <what>: <why>" and status 1. Standard output goes to $out_to.
+out_to=/dev/null
 expect_error() {
   local name=$1 want=$2
   shift 2
   local err status
-  err=$("$@" 2>&1 >/dev/null)
+  err=$("$@" 2>&1 >"$out_to")
   status=$?
   [ "$status" = 1 ] || fail "$name: status $status"
   [ "$err" = "$want" ] || fail "$name: said '$err'"
@@ -67,6 +68,14 @@ expect_error "long field" "quor: csv sort: $tmp/long.csv: line 2, field 1 is lon
   "$quor" csv sort --by 1 "$tmp/long.csv"
 expect_error "missing file" "quor: csv sort: $tmp/none.csv: No such file or directory" \
   "$quor" csv sort --by 1 "$tmp/none.csv"
+
+out_to=/dev/full expect_error "full disk" "quor: standard output: No space left on device" \
+  "$quor" csv sort --by 1 "$tmp/f.csv"
+# Enough rows for the output to be formatted by two threads.
+awk 'BEGIN { srand(5); for (i = 0; i < 150000; i++) printf "%d;%c\n", int(rand() * 1e9), 65 + i % 26 }' >"$tmp/big.csv"
+"$quor" csv sort --by 1 "$tmp/big.csv" >"$tmp/big.out" || fail "big: exit status $?"
+cmp -s <(LC_ALL=C sort "$tmp/big.csv") <(LC_ALL=C sort "$tmp/big.out") || fail "big: lines lost or changed"
+LC_ALL=C sort -c -s -t';' -k1,1 "$tmp/big.out" 2>/dev/null || fail "big: out of order"
 
 [ "$failures" = 0 ] && echo "csv: all passed"
 exit $((failures > 0))

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -160,49 +162,82 @@ inline void CopyShort(char* dst, const char* src, size_t n) {
   }
 }
 
-void WriteCsv(const CsvTable& t) {
+// Formats grid rows [from, to] as lines and hands them to `emit(data, size)` in pieces of
+// about a megabyte.
+template <typename Emit>
+void FormatRows(const CsvTable& t, int32_t from, int32_t to, Emit emit) {
   const std::string& delim = t.delimiter;
-  // Output goes through a fixed buffer; before each cell there is room for the longest cell
-  // and the separators around it.
+  // A fixed buffer with room behind its nominal size for one more cell and both separators.
   constexpr size_t kBuffer = size_t(1) << 20;
-  const size_t room = 255 + std::max(delim.size(), t.eol.size());
-  std::vector<char> buffer(kBuffer + room);
+  std::vector<char> buffer(kBuffer + 255 + delim.size() + t.eol.size());
   char* const begin = buffer.data();
   char* out = begin;
   auto put = [&out](std::string_view s) {
     CopyShort(out, s.data(), s.size());
     out += s.size();
   };
-  auto flush = [&] {
-    std::fwrite(begin, 1, size_t(out - begin), stdout);
-    out = begin;
-  };
-  if (!t.header.empty() || t.first_line == 2) {
-    std::fwrite(t.header.data(), 1, t.header.size(), stdout);
-    std::fwrite(t.eol.data(), 1, t.eol.size(), stdout);
-  }
   // The cells of sorted rows lie scattered in the grid's pool: touch a block of rows ahead in a
   // short loop, so that the processor fetches their memory in parallel rather than one row at
   // a time in the copying loop below.
   constexpr int32_t kAhead = 64;
   size_t touched = 0;
-  for (int32_t r = 1; r <= t.rows; ++r) {
-    if ((r - 1) % kAhead == 0) {
-      for (int32_t k = r; k < r + kAhead && k <= t.rows; ++k) touched += t.grid.ElemAnsi(1, k).size() + t.grid.ElemAnsi(t.fields, k).size();
+  for (int32_t r = from; r <= to; ++r) {
+    if ((r - from) % kAhead == 0) {
+      for (int32_t k = r; k < r + kAhead && k <= to; ++k) {
+        touched += t.grid.ElemAnsi(1, k).size() + t.grid.ElemAnsi(t.fields, k).size();
+      }
     }
     const std::string_view counted = t.grid.ElemAnsi(0, r);
     int32_t count = counted.empty() ? t.fields : 0;
     for (char digit : counted) count = count * 10 + (digit - '0');
     for (int32_t c = 1; c <= count; ++c) {
-      if (out - begin > ptrdiff_t(kBuffer)) flush();
+      if (out - begin > ptrdiff_t(kBuffer)) {
+        emit(begin, size_t(out - begin));
+        out = begin;
+      }
       if (c > 1) put(delim);
       put(t.grid.ElemAnsi(c, r));
     }
     put(t.eol);
   }
-  flush();
+  emit(begin, size_t(out - begin));
+  volatile size_t keep = touched;  // the touching loop must not be optimized away
+  (void)keep;
+}
+
+void WriteCsv(const CsvTable& t) {
+  auto write = [](const char* data, size_t size) { std::fwrite(data, 1, size, stdout); };
+  if (!t.header.empty() || t.first_line == 2) {
+    write(t.header.data(), t.header.size());
+    write(t.eol.data(), t.eol.size());
+  }
+  // Waiting for scattered memory dominates: with many rows a second thread formats the
+  // second half into memory while this one formats and writes the first.
+  constexpr int32_t kSplitRows = 100000;
+  if (t.rows < kSplitRows || std::thread::hardware_concurrency() < 2) {
+    FormatRows(t, 1, t.rows, write);
+  } else {
+    const int32_t half = t.rows / 2;
+    std::vector<std::string> pieces;
+    std::exception_ptr failed;
+    std::thread helper([&] {
+      try {
+        FormatRows(t, half + 1, t.rows, [&](const char* data, size_t size) { pieces.emplace_back(data, size); });
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    });
+    try {
+      FormatRows(t, 1, half, write);
+    } catch (...) {
+      helper.join();
+      throw;
+    }
+    helper.join();
+    if (failed) std::rethrow_exception(failed);
+    for (const std::string& piece : pieces) write(piece.data(), piece.size());
+  }
   std::fflush(stdout);
-  if (touched == size_t(-1)) std::fputc('\n', stderr);  // keeps the touching loop alive
 }
 
 // The sort key of --numeric: a leading integer (after blanks, with an optional sign) zero-padded

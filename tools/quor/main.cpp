@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -113,6 +115,11 @@ int main(int argc, char** argv) {
     std::cerr << "quor: " << e.what() << "\n";
     return 1;
   }
+  // Output that could not be written is a failure, also when it went through C stdio.
   std::cout.flush();
-  return std::cout.good() ? 0 : 1;
+  if (!std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::cerr << "quor: standard output: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return 0;
 }
