@@ -2,6 +2,7 @@
 // std::vector<std::vector<std::string>> (bytes reported in the time column: 1 "ms" = 1 MB), and
 // Sort of 1,000,000 rows on one column beside std::sort over the same lower-cased keys.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,27 +28,12 @@ std::string RandomText() {
   return s;
 }
 
-// Heap bytes, counted by the peer's allocator.
-size_t g_heap = 0;
-template <typename T>
-struct Counting {
-  using value_type = T;
-  Counting() = default;
-  template <typename U>
-  Counting(const Counting<U>&) {}  // NOLINT
-  T* allocate(size_t n) {
-    g_heap += n * sizeof(T);
-    return std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, size_t n) {
-    g_heap -= n * sizeof(T);
-    std::allocator<T>().deallocate(p, n);
-  }
-  friend bool operator==(const Counting&, const Counting&) { return true; }
-};
-using PeerString = std::basic_string<char, std::char_traits<char>, Counting<char>>;
-using PeerRow = std::vector<PeerString, Counting<PeerString>>;
-using PeerGrid = std::vector<PeerRow, Counting<PeerRow>>;
+// Bytes of the heap in use (malloc's arena and its mapped chunks): what a container really
+// costs, allocator overhead and unused capacity included.
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
 
 // Reports `bytes` as the iteration time (1 MB shown as 1 ms) and as a counter.
 void ReportBytes(benchmark::State& state, size_t bytes) {
@@ -57,35 +43,24 @@ void ReportBytes(benchmark::State& state, size_t bytes) {
 
 void OursMemory(benchmark::State& state) {
   RandSeed = 1;
+  const size_t before = HeapInUse();
   TStringArray grid(nullptr);
   grid.SetAllocRowsBy(kRows);
   grid.Resize(kCols, kRows);
   for (int32_t r = 1; r <= kRows; ++r) {
     for (int32_t c = 1; c <= kCols; ++c) grid.SetString(c, r, AnsiToString(RandomText()));
   }
-  // The blocks with their table entries, the references (column 0 included), the view and the
-  // row and column attributes.
-  const size_t rows = size_t(kRows);
-  const size_t bytes = size_t(grid.NumBuffers()) * (sizeof(TStringPool) + sizeof(void*) + sizeof(int32_t)) +
-                       size_t(kCols + 1) * rows * sizeof(uint32_t) + rows * sizeof(int32_t) + rows + size_t(kCols);
-  ReportBytes(state, bytes);
+  ReportBytes(state, HeapInUse() - before);
 }
 
 void PeerMemory(benchmark::State& state) {
   RandSeed = 1;
-  g_heap = 0;
-  size_t bytes = 0;
-  {
-    PeerGrid grid(static_cast<size_t>(kRows), PeerRow(static_cast<size_t>(kCols)));
-    for (PeerRow& row : grid) {
-      for (PeerString& cell : row) {
-        const std::string t = RandomText();
-        cell.assign(t.begin(), t.end());
-      }
-    }
-    bytes = g_heap;
+  const size_t before = HeapInUse();
+  std::vector<std::vector<std::string>> grid(static_cast<size_t>(kRows), std::vector<std::string>(size_t(kCols)));
+  for (auto& row : grid) {
+    for (std::string& cell : row) cell = RandomText();
   }
-  ReportBytes(state, bytes);
+  ReportBytes(state, HeapInUse() - before);
 }
 
 // One column of kSortRows random texts.

@@ -116,6 +116,32 @@ TEST(StringGrid, PoolRefusesABlockBeyondItsLimitAndChangesNothing) {
   EXPECT_EQ(pool.Get(refs[1]), text);
 }
 
+TEST(StringGrid, PoolKeepsEveryTextAcrossManyBlocks) {
+  // 150 blocks: past the point where blocks come in groups of 64, through a copy, a
+  // compaction and a reset.
+  internal::StringPool pool;
+  auto text = [](size_t i) { return std::to_string(i) + std::string(200 + i % 50, char('a' + i % 26)); };
+  std::vector<uint32_t> refs;
+  for (size_t i = 0; pool.NumBlocks() < 150; ++i) pool.Store(refs.emplace_back(0), text(i));
+  internal::StringPool copy(pool);
+  for (size_t i = 0; i < refs.size(); ++i) pool.Store(refs[i], i % 2 ? "" : "x");  // in place
+  for (size_t i = 0; i < refs.size(); ++i) ASSERT_EQ(copy.Get(refs[i]), text(i)) << i;
+  pool.Compact(refs);
+  std::vector<int32_t> used(151, 1);  // each block's first-free position after compaction
+  for (size_t i = 0; i < refs.size(); ++i) {
+    ASSERT_EQ(pool.Get(refs[i]), i % 2 ? "" : "x") << i;
+    used[refs[i] >> 16] += i % 2 ? 1 : 2;
+  }
+  EXPECT_EQ(pool.NumBlocks(), 150);
+  for (int b = 1; b <= 150; ++b) ASSERT_EQ(pool.FirstFree(b), used[size_t(b)]) << b;
+  pool.Reset();
+  EXPECT_EQ(pool.NumBlocks(), 1);
+  EXPECT_EQ(pool.FirstFree(1), 1);
+  for (size_t i = 0; i < refs.size(); ++i) pool.Store(refs[i] = 0, text(i));
+  for (size_t i = 0; i < refs.size(); ++i) ASSERT_EQ(pool.Get(refs[i]), text(i)) << i;
+  EXPECT_EQ(pool.NumBlocks(), copy.NumBlocks());
+}
+
 TEST(StringGrid, SecondBlockGarbageCollectionAndClear) {
   TStringArray g(nullptr);
   ASSERT_TRUE(g.Resize(1, 400));

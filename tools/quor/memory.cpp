@@ -1,8 +1,8 @@
-// The tool's allocation policy: large buffers (the text of a file, a grid's tables, sort keys)
-// are placed on 2 MB boundaries and the kernel is asked to back them with huge pages, which
-// saves most page faults and address-translation misses while they are filled and walked.
-// Smaller requests go to malloc as usual. Both kinds are released with free. The other forms
-// of new and delete (arrays, nothrow, sized) forward to these two.
+// The tool's allocation policy: large buffers (the text of a file, a grid's tables and text
+// blocks, sort keys) are placed on 2 MB boundaries and the kernel is asked to back them with
+// huge pages, which saves most page faults and address-translation misses while they are
+// filled and walked. Smaller requests go to malloc as usual. Both kinds are released with
+// free. The other forms of new and delete (arrays, nothrow, sized) forward to these two.
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kLarge = std::size_t(4) << 20;
+constexpr std::size_t kLarge = kHugePage;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "quor/host/numbers.hpp"
 #include "quor/quorbase/errors.hpp"
@@ -19,14 +20,15 @@ void Put(TStringPool& block, int32_t pos, std::string_view s) {
 
 }  // namespace
 
-StringPool::StringPool(int max_blocks) : max_blocks_(std::clamp(max_blocks, 1, kMaxBlocks)) {
-  blocks_.push_back(std::make_unique<TStringPool>());
-  first_free_.push_back(1);
-}
+StringPool::StringPool(int max_blocks) : max_blocks_(std::clamp(max_blocks, 1, kMaxBlocks)) { AddBlock(); }
 
-StringPool::StringPool(const StringPool& other) : first_free_(other.first_free_), max_blocks_(other.max_blocks_) {
-  blocks_.reserve(other.blocks_.size());
-  for (const auto& b : other.blocks_) blocks_.push_back(std::make_unique<TStringPool>(*b));
+StringPool::StringPool(const StringPool& other) : max_blocks_(other.max_blocks_) {
+  for (int b = 0; b < other.NumBlocks(); ++b) {
+    AddBlock();
+    const int32_t f = other.first_free_[size_t(b)];
+    std::memcpy(blocks_.back()->data(), other.blocks_[size_t(b)]->data(), size_t(f - 1));
+    first_free_.back() = f;
+  }
 }
 
 StringPool& StringPool::operator=(const StringPool& other) {
@@ -38,6 +40,9 @@ StringPool& StringPool::operator=(const StringPool& other) {
 }
 
 void StringPool::swap(StringPool& other) noexcept {
+  slabs_.swap(other.slabs_);
+  std::swap(slab_size_, other.slab_size_);
+  std::swap(slab_room_, other.slab_room_);
   blocks_.swap(other.blocks_);
   first_free_.swap(other.first_free_);
   std::swap(max_blocks_, other.max_blocks_);
@@ -62,11 +67,7 @@ void StringPool::Store(uint32_t& ref, std::string_view s) {
       RaiseClassError<EQUORDStructError>(u"TStringArray",
                                          u"the text pool is full (" + IntToStr(max_blocks_) + u" blocks)");
     }
-    // Copy first: `s` may point into a block, and growing the table must not lose it.
-    const std::string keep(s);
-    blocks_.push_back(std::make_unique<TStringPool>());
-    first_free_.push_back(1);
-    s = keep;
+    AddBlock();  // existing blocks stay where they are, so `s` may point into one
     const int32_t b = NumBlocks();
     Put(*blocks_.back(), 1, s);
     first_free_.back() = int32_t(n) + 2;
@@ -79,7 +80,27 @@ void StringPool::Store(uint32_t& ref, std::string_view s) {
   ref = (uint32_t(hint + 1) << 16) | uint32_t(f);
 }
 
+void StringPool::AddBlock() {
+  if (slab_room_ == 0) {
+    // Slabs of 1, 1, 2, 4, ... blocks (the pool doubles), at most kSlabBlocks (2 MB): few
+    // allocations for a big grid, no waste for a small one.
+    const int n = std::clamp(NumBlocks(), 1, kSlabBlocks);
+    blocks_.reserve(blocks_.size() + size_t(n));  // nothing below fails once the slab is kept
+    first_free_.reserve(first_free_.size() + size_t(n));
+    std::unique_ptr<TStringPool, Free> slab(static_cast<TStringPool*>(::operator new(size_t(n) * sizeof(TStringPool))));
+    slabs_.push_back(std::move(slab));
+    slab_size_ = slab_room_ = n;
+  }
+  blocks_.push_back(slabs_.back().get() + (slab_size_ - slab_room_));
+  first_free_.push_back(1);
+  --slab_room_;
+}
+
 void StringPool::Reset() {
+  // The first slab holds exactly the first block.
+  slabs_.resize(1);
+  slab_size_ = 1;
+  slab_room_ = 0;
   blocks_.resize(1);
   first_free_.assign(1, 1);
   ResetHints();
@@ -101,7 +122,6 @@ void StringPool::Compact(std::span<uint32_t> refs) {
   }
   auto scratch = std::make_unique<TStringPool>();
   for (size_t b = 0; b < nb; ++b) {
-    scratch->fill(0);
     int32_t next = 1;
     for (uint32_t k = start[b]; k < start[b + 1]; ++k) {
       uint32_t& r = refs[order[k]];
@@ -110,7 +130,7 @@ void StringPool::Compact(std::span<uint32_t> refs) {
       r = (uint32_t(b + 1) << 16) | uint32_t(next);
       next += int32_t(s.size()) + 1;
     }
-    std::swap(blocks_[b], scratch);
+    std::memcpy(blocks_[b]->data(), scratch->data(), size_t(next - 1));
     first_free_[b] = next;
   }
   ResetHints();

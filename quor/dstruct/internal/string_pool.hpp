@@ -1,7 +1,7 @@
 // The packed text pool behind TStringArray: short strings (a length byte and up to 255 bytes)
 // stored in 32768-byte blocks and addressed by 32-bit references (block << 16 | position, both
 // 1-based; 0 = no storage). Blocks only grow at their end; space given up is reused only after
-// Compact or Reset.
+// Compact or Reset. Blocks are allocated a growing number at a time and never move.
 //
 //   internal::StringPool pool;
 //   uint32_t ref = 0;
@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,8 @@ class StringPool {
   int NumBlocks() const { return int(blocks_.size()); }
   // First-free position (1-based) of block `b` (1..NumBlocks()).
   int FirstFree(int b) const { return first_free_[size_t(b - 1)]; }
-  // Bytes held by the blocks.
-  size_t BytesAllocated() const { return blocks_.size() * sizeof(TStringPool); }
+  // Bytes held for blocks, the unused rest of the newest slab included.
+  size_t BytesAllocated() const { return (blocks_.size() + size_t(slab_room_)) * sizeof(TStringPool); }
 
   // The bytes `ref` points at ("" for 0).
   std::string_view Get(uint32_t ref) const {
@@ -66,7 +67,18 @@ class StringPool {
   // Restarts the first-fit search hints (after rooms grew).
   void ResetHints() { hint_.fill(0); }
 
-  std::vector<std::unique_ptr<TStringPool>> blocks_;
+  // Appends an empty block (first-free position 1), from the newest slab or a new one.
+  void AddBlock();
+
+  struct Free {
+    void operator()(TStringPool* p) const noexcept { ::operator delete(p); }
+  };
+  // Blocks are allocated in slabs; bytes past a block's first-free position are unspecified.
+  static constexpr int kSlabBlocks = 64;
+  std::vector<std::unique_ptr<TStringPool, Free>> slabs_;
+  int slab_size_ = 0;  // blocks in the newest slab
+  int slab_room_ = 0;  // of those, not yet in use
+  std::vector<TStringPool*> blocks_;
   std::vector<int32_t> first_free_;  // FFirstFree
   int max_blocks_;
   // hint_[n]: no block before this index has room for n bytes; rooms only shrink between
