@@ -131,7 +131,12 @@ void LoadCsv(const std::string& bytes, bool header, const std::string& what, Csv
   if (!t.grid.Resize(t.fields, t.rows)) throw Failure{what, "not enough memory"};
   for (int32_t r = 1;; ++r) {
     const int32_t count = r == 1 ? t.fields : Tokenize(line, t.delimiter, tokens);
-    if (count > t.grid.NrOfColumns() && !t.grid.Resize(count, t.rows)) throw Failure{what, "not enough memory"};
+    // A wider line widens the grid to at least twice its columns: lines that grow one field at
+    // a time must not copy the whole table each time.
+    if (count > t.grid.NrOfColumns() &&
+        !t.grid.Resize(std::max(count, std::min(2 * t.grid.NrOfColumns(), kMaxTokens)), t.rows)) {
+      throw Failure{what, "not enough memory"};
+    }
     for (int32_t c = 1; c <= count; ++c) {
       const std::string_view token = tokens[size_t(c - 1)];
       if (token.size() > 255) {
