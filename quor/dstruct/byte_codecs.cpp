@@ -231,6 +231,8 @@ bool ReadASCII85Char(TStream* in, uint8_t& c) {
 }  // namespace
 
 void EncodeBase64(TStream* InStream, TStream* OutStream, bool LineBreaks) {
+  internal::RequireStream(InStream, "EncodeBase64");
+  internal::RequireStream(OutStream, "EncodeBase64");
   constexpr int32_t kLine = 45;
   OutBuffer out(OutStream);
   out.Run([&] {
@@ -249,6 +251,8 @@ void EncodeBase64(TStream* InStream, TStream* OutStream, bool LineBreaks) {
 }
 
 int32_t DecodeBase64(TStream* InStream, TStream* OutStream) {
+  internal::RequireStream(InStream, "DecodeBase64");
+  internal::RequireStream(OutStream, "DecodeBase64");
   OutBuffer out(OutStream);
   return out.Run([&] {
     uint8_t window[kWindow];
@@ -264,6 +268,8 @@ int32_t DecodeBase64(TStream* InStream, TStream* OutStream) {
 }
 
 void EncodeASCII85(TStream* InStream, TStream* OutStream, bool LineBreaks) {
+  internal::RequireStream(InStream, "EncodeASCII85");
+  internal::RequireStream(OutStream, "EncodeASCII85");
   OutBuffer out(OutStream);
   int groups = 0;  // digit groups on the current line
   auto digits = [&](uint32_t v, int m) {
@@ -299,6 +305,8 @@ void EncodeASCII85(TStream* InStream, TStream* OutStream, bool LineBreaks) {
 }
 
 int32_t DecodeASCII85(TStream* InStream, TStream* OutStream) {
+  internal::RequireStream(InStream, "DecodeASCII85");
+  internal::RequireStream(OutStream, "DecodeASCII85");
   OutBuffer out(OutStream);
   return out.Run([&] {
     int32_t status = 0;

@@ -233,6 +233,7 @@ TSHACode SHA1FromString(const AnsiString& s) { return SHA1OfBytes(s.data(), s.si
 TSHACode SHA1FromStringOLd(const String& s) { return WithUtf16LE(s, s.size(), SHA1OfBytes); }
 
 TSHACode SHA1FromStream(TStream* Stream) {
+  internal::RequireStream(Stream, "SHA1FromStream");
   internal::SHA1Context ctx;
   // A memory stream is hashed in place; the position ends where reading would leave it.
   if (auto* mem = dynamic_cast<TMemoryStream*>(Stream)) {

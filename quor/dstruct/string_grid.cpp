@@ -12,6 +12,7 @@
 #include <string>
 
 #include "quor/host/exceptions.hpp"
+#include "quor/host/internal/xml_reader.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/quorbase/errors.hpp"
 
@@ -819,217 +820,8 @@ namespace {
 constexpr Char kSignature[] = u"Quorwerks";
 constexpr Char kElement[] = u"stringarray";
 
-// Characters written as references: the markup characters, controls (C0, DEL, C1) and anything
-// the Windows-1252 file could not hold.
-bool NeedsReference(Char c) { return c < 32 || c == 127 || (c >= 0x80 && c <= 0x9F) || CharToCp1252(c) < 0; }
-
-void AppendEscaped(String& out, std::u16string_view s) {
-  for (Char c : s) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      default:
-        if (NeedsReference(c)) {
-          out += u"&#" + IntToStr(c) + u";";
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-}
-
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// A small pull reader of XML elements over a text file, line by line (line ends read as
-// '\n'). Entities are resolved in attribute values and in element content; an unknown or
-// broken entity makes the input malformed.
-class XmlReader {
- public:
-  explicit XmlReader(TextFile& f) : f_(f) {}
-
-  enum class Kind { kEnd, kStart, kEmpty, kClose, kBad };
-  struct Tag {
-    Kind kind = Kind::kEnd;
-    String name;  // ASCII lower case
-    std::vector<std::pair<String, String>> attrs;
-    const String* Attr(std::u16string_view n) const {
-      for (const auto& [k, v] : attrs) {
-        if (k == n) return &v;
-      }
-      return nullptr;
-    }
-  };
-
-  // The next start, empty or end tag, skipping text, comments, declarations and processing
-  // instructions; kEnd at the end of the input, kBad for broken markup.
-  void Next(Tag& t) {
-    t.attrs.clear();
-    t.name.clear();
-    for (;;) {
-      int c = Get();
-      while (c >= 0 && c != '<') c = Get();
-      if (c < 0) {
-        t.kind = Kind::kEnd;
-        return;
-      }
-      c = Get();
-      if (c == '!' || c == '?') {
-        if (!SkipSpecial(c)) {
-          t.kind = Kind::kBad;
-          return;
-        }
-        continue;
-      }
-      t.kind = Kind::kStart;
-      if (c == '/') {
-        t.kind = Kind::kClose;
-        c = Get();
-      }
-      while (c >= 0 && !IsSpace(c) && c != '>' && c != '/') {
-        t.name.push_back(LowCase(Char(c)));
-        c = Get();
-      }
-      if (t.name.empty()) {
-        t.kind = Kind::kBad;
-        return;
-      }
-      t.kind = ReadAttributes(c, t);
-      return;
-    }
-  }
-
-  // The content of an element up to the next "<", which is given back; false when an entity
-  // is broken or the text is longer than `limit`.
-  bool Content(String& out, size_t limit) {
-    out.clear();
-    for (int c = Get(); c >= 0; c = Get()) {
-      if (c == '<') {
-        Unget(c);
-        return true;
-      }
-      if (c == '&' && !Entity(c)) return false;
-      out.push_back(Char(c));
-      if (out.size() > limit) return false;
-    }
-    return true;
-  }
-
- private:
-  int Get() {
-    if (back_ >= 0) {
-      const int c = back_;
-      back_ = -1;
-      return c;
-    }
-    if (!have_) {
-      if (f_.Eof()) return -1;
-      f_.ReadLn(line_);
-      pos_ = 0;
-      have_ = true;
-    }
-    if (pos_ < line_.size()) return line_[pos_++];
-    have_ = false;
-    return '\n';
-  }
-  void Unget(int c) { back_ = c; }
-
-  // Comments run to "-->", everything else of "<!" or "<?" to the next ">".
-  bool SkipSpecial(int first) {
-    int c = Get();
-    if (first == '!' && c == '-') {
-      if (Get() != '-') return false;
-      int dashes = 0;
-      for (c = Get(); c >= 0; c = Get()) {
-        if (c == '>' && dashes >= 2) return true;
-        dashes = c == '-' ? dashes + 1 : 0;
-      }
-      return false;
-    }
-    while (c >= 0 && c != '>') c = Get();
-    return c == '>';
-  }
-
-  // After "&": the referenced character in `c`.
-  bool Entity(int& c) {
-    String name;
-    for (int k = Get(); k != ';'; k = Get()) {
-      if (k < 0 || name.size() > 8) return false;
-      name.push_back(Char(k));
-    }
-    static constexpr std::pair<std::u16string_view, Char> kNamed[] = {
-        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
-    for (const auto& [n, ch] : kNamed) {
-      if (name == n) {
-        c = ch;
-        return true;
-      }
-    }
-    if (name.size() < 2 || name[0] != u'#') return false;
-    const bool hex = name[1] == u'x' || name[1] == u'X';
-    int32_t v = 0;
-    for (size_t i = hex ? 2 : 1; i < name.size(); ++i) {
-      const Char d = name[i];
-      int digit;
-      if (d >= u'0' && d <= u'9') {
-        digit = d - u'0';
-      } else if (hex && LowCase(d) >= u'a' && LowCase(d) <= u'f') {
-        digit = LowCase(d) - u'a' + 10;
-      } else {
-        return false;
-      }
-      v = v * (hex ? 16 : 10) + digit;
-    }
-    if (name.size() == (hex ? 2u : 1u) || v > 0xFFFF) return false;
-    c = v;
-    return true;
-  }
-
-  Kind ReadAttributes(int c, Tag& t) {
-    for (;;) {
-      while (IsSpace(c)) c = Get();
-      if (c == '>') return t.kind;
-      if (c == '/') {
-        if (t.kind == Kind::kClose || Get() != '>') return Kind::kBad;
-        return Kind::kEmpty;
-      }
-      if (c < 0) return Kind::kBad;
-      String name, value;
-      while (c >= 0 && !IsSpace(c) && c != '=' && c != '>' && c != '/') {
-        name.push_back(LowCase(Char(c)));
-        c = Get();
-      }
-      while (IsSpace(c)) c = Get();
-      if (c == '=') {
-        c = Get();
-        while (IsSpace(c)) c = Get();
-        if (c == '"' || c == '\'') {
-          const int quote = c;
-          for (c = Get(); c != quote; c = Get()) {
-            if (c < 0 || c == '<' || (c == '&' && !Entity(c))) return Kind::kBad;
-            value.push_back(Char(c));
-          }
-          c = Get();
-        } else {
-          while (c >= 0 && !IsSpace(c) && c != '>' && c != '/') {
-            if (c == '<' || (c == '&' && !Entity(c))) return Kind::kBad;
-            value.push_back(Char(c));
-            c = Get();
-          }
-        }
-      }
-      if (name.empty()) return Kind::kBad;
-      t.attrs.emplace_back(std::move(name), std::move(value));
-    }
-  }
-
-  TextFile& f_;
-  String line_;
-  size_t pos_ = 0;
-  bool have_ = false;
-  int back_ = -1;
-};
+using internal::AppendXmlEscaped;
+using internal::XmlReader;
 
 // The integer of attribute `name`, false when it is missing or no integer.
 bool IntAttr(const XmlReader::Tag& t, std::u16string_view name, int32_t& v) {
@@ -1044,7 +836,7 @@ void TStringArray::WriteToOpenXMLFile(TextFile& f, bool CreateHeader, const Stri
   f.WriteLn();
   f.WriteLn(u"<!-- TStringArray / Quorwerks -->");
   String line = String(u"<") + kElement + u" sig=\"" + kSignature + u"\" vers=\"1.0\" id=\"";
-  AppendEscaped(line, DataID);
+  AppendXmlEscaped(line, DataID);
   f.WriteLn(line + u"\">");
   f.WriteLn(u"  <dims cols=" + IntToStr(FNCol) + u" rows=" + IntToStr(FNRow) + u" />");
   for (int32_t c = 1; c <= FNCol; ++c) {
@@ -1063,7 +855,7 @@ void TStringArray::WriteToOpenXMLFile(TextFile& f, bool CreateHeader, const Stri
       const std::string_view bytes = CellBytes(c, p);
       if (bytes.empty()) continue;
       line = u"  <cell col=" + IntToStr(c) + u" row=" + IntToStr(r) + u">";
-      AppendEscaped(line, AnsiToString(bytes));
+      AppendXmlEscaped(line, AnsiToString(bytes));
       line += u"</cell>";
       f.WriteLn(line);
     }

@@ -84,6 +84,11 @@ enum class FileOp { kRead, kWrite, kQuerySize, kSetSize };
 
 namespace internal {
 
+TStream* RequireStream(TStream* s, const char* function) {
+  if (s == nullptr) throw EStreamError(FromUtf8(function) + u": no stream given");
+  return s;
+}
+
 String ErrorText(int err) {
   char buf[256] = {};
   return FromUtf8(PickErrorText(strerror_r(err, buf, sizeof buf), buf));
@@ -143,7 +148,7 @@ void TStream::WriteBuffer(const void* Buffer, int32_t Count) {
 }
 
 int64_t TStream::CopyFrom(TStream* Source, int64_t Count) {
-  if (Source == nullptr) throw EStreamError(u"CopyFrom: no source stream");
+  internal::RequireStream(Source, "CopyFrom");
   if (Count <= 0) {
     Source->SetPosition(0);
     Count = Source->Size();
@@ -376,6 +381,7 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::LoadFromStream(TStream* Stream) {
+  internal::RequireStream(Stream, "LoadFromStream");
   if (Stream == this) return;
   Stream->SetPosition(0);
   const int64_t n = Stream->Size();
@@ -385,6 +391,7 @@ void TMemoryStream::LoadFromStream(TStream* Stream) {
 }
 
 void TMemoryStream::SaveToStream(TStream* Stream) {
+  internal::RequireStream(Stream, "SaveToStream");
   internal::WriteAll(Stream, data_.data(), size_);
 }
 

@@ -188,6 +188,11 @@ class TStringStream : public TMemoryStream {
 
 namespace internal {
 
+// `s` itself; raises EStreamError "<function>: no stream given" for nullptr. Every function
+// that takes a TStream* checks its arguments with it before doing anything.
+//   internal::RequireStream(Stream, "LoadFromStream")->Read(...)
+TStream* RequireStream(TStream* s, const char* function);
+
 // The system's text for error number `err` (strerror).
 String ErrorText(int err);
 // ReadBuffer / WriteBuffer for counts beyond 32 bits (in several calls).

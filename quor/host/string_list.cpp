@@ -141,6 +141,7 @@ void TStringList::SetText(const String& Value) {
 }
 
 void TStringList::LoadFromStream(TStream* Stream) {
+  internal::RequireStream(Stream, "LoadFromStream");
   std::string bytes;
   std::string chunk(64 * 1024, '\0');
   for (;;) {
@@ -155,6 +156,7 @@ void TStringList::LoadFromStream(TStream* Stream) {
 }
 
 void TStringList::SaveToStream(TStream* Stream) {
+  internal::RequireStream(Stream, "SaveToStream");
   const String text = Text();
   const std::string bytes = utf8_ ? std::string(kUtf8Bom) + ToUtf8(text) : StringToAnsi(text);
   internal::WriteAll(Stream, bytes.data(), int64_t(bytes.size()));

@@ -39,6 +39,7 @@ void TextFile::Assign(const String& FileName) {
 }
 
 void TextFile::AssignStream(TStream* Stream) {
+  internal::RequireStream(Stream, "AssignStream");
   if (IsOpen()) CloseFile(true);
   name_.clear();
   stream_ = Stream;

@@ -708,6 +708,7 @@ void TGrep::PrintRegExp(const String& FName) {
 }
 
 void TGrep::PrintRegExp(TStream* Stream) {
+  internal::RequireStream(Stream, "PrintRegExp");
   TextFile f;
   f.AssignStream(Stream);
   f.Rewrite();

@@ -6,12 +6,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "quor/dstruct/byte_codecs.hpp"
+#include "quor/dstruct/checksums.hpp"
 #include "quor/host/exceptions.hpp"
+#include "quor/host/string_list.hpp"
+#include "quor/host/text_file.hpp"
+#include "quor/stringl/grep.hpp"
 #include "tests/host/scratch_dir.hpp"
 
 namespace quor {
@@ -351,6 +357,49 @@ TEST_F(Streams, AgreesWithMemoryStreamOnRandomOperations) {
   f.Flush();
   EXPECT_EQ(dir_.Get("r.bin"),
             std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size())));
+}
+
+// Every function that takes a stream raises EStreamError naming itself when given none, and
+// leaves its other stream untouched.
+TEST_F(Streams, EveryEntryPointRefusesANilStream) {
+  TMemoryStream other;
+  Put(other, "abc");
+  TMemoryStream mem;
+  TStringList list;
+  TextFile text;
+  TGrep grep(nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"CopyFrom", [&] { mem.CopyFrom(nullptr, 0); }},
+      {"LoadFromStream", [&] { mem.LoadFromStream(nullptr); }},
+      {"SaveToStream", [&] { mem.SaveToStream(nullptr); }},
+      {"LoadFromStream", [&] { list.LoadFromStream(nullptr); }},
+      {"SaveToStream", [&] { list.SaveToStream(nullptr); }},
+      {"AssignStream", [&] { text.AssignStream(nullptr); }},
+      {"EncodeBase64", [&] { EncodeBase64(nullptr, &other, false); }},
+      {"EncodeBase64", [&] { EncodeBase64(&other, nullptr, false); }},
+      {"DecodeBase64", [&] { DecodeBase64(nullptr, &other); }},
+      {"DecodeBase64", [&] { DecodeBase64(&other, nullptr); }},
+      {"EncodeASCII85", [&] { EncodeASCII85(nullptr, &other, false); }},
+      {"EncodeASCII85", [&] { EncodeASCII85(&other, nullptr, false); }},
+      {"DecodeASCII85", [&] { DecodeASCII85(nullptr, &other); }},
+      {"DecodeASCII85", [&] { DecodeASCII85(&other, nullptr); }},
+      {"SHA1FromStream", [&] { SHA1FromStream(nullptr); }},
+      {"PrintRegExp", [&] { grep.PrintRegExp(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.name << " accepted a nil stream";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message(), FromUtf8(c.name) + u": no stream given");
+    }
+    EXPECT_EQ(other.Size(), 3) << c.name;
+    EXPECT_EQ(other.Position(), 3) << c.name;
+  }
 }
 
 TEST_F(Streams, PathIsTranslated) {
