@@ -66,19 +66,22 @@ bool LockForSharing(int fd, int share, bool can_write) {
 }
 [[maybe_unused]] const char* PickErrorText(const char* result, const char*) { return result; }
 
-enum class FileOp { kRead, kWrite, kQuerySize, kSetSize };
+enum FileOp { kOpRead, kOpWrite, kOpQuerySize, kOpSetSize, kOpSeek };
 
-// Raises the error of a failed system call on an open file stream: EReadError, EWriteError or
-// EStreamError `Cannot <verb> file "<name>". <reason>`.
-[[noreturn]] void RaiseFileError(const String& name, int err, FileOp op) {
+}  // namespace
+
+// Raises the error of a failed system call on a handle stream: EReadError, EWriteError or
+// EStreamError `Cannot <verb> <subject>. <reason>`.
+void THandleStream::Raise(int err, int op) const {
   static constexpr const char16_t* kVerbs[] = {u"read", u"write", u"query the size of",
-                                               u"set the size of"};
-  const String msg = u"Cannot " + String(kVerbs[int(op)]) + u" file " + Quoted(name) + u". " +
-                     internal::ErrorText(err);
-  if (op == FileOp::kRead) throw EReadError(msg);
-  if (op == FileOp::kWrite) throw EWriteError(msg);
+                                               u"set the size of", u"seek in"};
+  const String msg = u"Cannot " + String(kVerbs[op]) + u" " + subject_ + u". " + internal::ErrorText(err);
+  if (op == kOpRead) throw EReadError(msg);
+  if (op == kOpWrite) throw EWriteError(msg);
   throw EStreamError(msg);
 }
+
+namespace {
 
 }  // namespace
 
@@ -163,91 +166,83 @@ int64_t TStream::CopyFrom(TStream* Source, int64_t Count) {
   return Count;
 }
 
-// ---- TFileStream
+// ---- THandleStream
 
-TFileStream::TFileStream(const String& FileName, uint16_t Mode) : file_name_(FileName) {
-  const bool create = (Mode & 0xFF00) == fmCreate;
-  auto fail = [&](const String& reason) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    if (create) throw EFCreateError(u"Cannot create file " + Quoted(FileName) + u". " + reason);
-    throw EFOpenError(u"Cannot open file " + Quoted(FileName) + u". " + reason);
-  };
-  const int access = Mode & 0x0F;
-  const int share = Mode & 0xF0;
-  if ((!create && (Mode & 0xFF00) != 0) || access > fmOpenReadWrite || share > fmShareDenyNone) {
-    fail(u"Invalid open mode");
-  }
-  int flags = O_CLOEXEC;
-  if (create) {
-    flags |= O_RDWR | O_CREAT;  // truncated only once the lock is ours
-    can_read_ = can_write_ = true;
-  } else {
-    static constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    flags |= kAccessFlags[access];
-    can_read_ = access != fmOpenWrite;
-    can_write_ = access != fmOpenRead;
-  }
-  const std::string path = TranslatePath(FileName);
-  do {
-    fd_ = open(path.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fail(internal::ErrorText(errno));
+THandleStream::THandleStream(int AHandle) {
   struct stat st;
-  if (fstat(fd_, &st) != 0) fail(internal::ErrorText(errno));
-  if (S_ISDIR(st.st_mode)) fail(internal::ErrorText(EISDIR));
-  if (!LockForSharing(fd_, share, can_write_))
-    fail(u"The file is in use by another stream (sharing violation)");
-  if (create && ftruncate(fd_, 0) != 0 && S_ISREG(st.st_mode)) fail(internal::ErrorText(errno));
+  const bool valid = AHandle >= 0 && fstat(AHandle, &st) == 0;
+  const int flags = valid ? fcntl(AHandle, F_GETFL) : -1;
+  const int access = flags < 0 ? -1 : (flags & O_ACCMODE);
+  Attach(AHandle, access == O_RDONLY || access == O_RDWR, access == O_WRONLY || access == O_RDWR,
+         u"handle " + FromUtf8(std::to_string(AHandle)));
+  if (!valid) Raise(EBADF, kOpRead);
 }
 
-TFileStream::~TFileStream() {
+void THandleStream::Attach(int fd, bool can_read, bool can_write, String subject) {
+  fd_ = fd;
+  can_read_ = can_read;
+  can_write_ = can_write;
+  subject_ = std::move(subject);
+  const off_t offset = fd >= 0 ? lseek(fd, 0, SEEK_CUR) : -1;
+  seekable_ = offset >= 0;
+  pos_ = seekable_ ? int64_t(offset) : 0;
+}
+
+int THandleStream::Detach() noexcept {
   try {
     Flush();
   } catch (...) {  // nothing can be reported from here; Flush() first to learn of it
   }
-  if (fd_ >= 0) close(fd_);
+  if (seekable_ && fd_ >= 0) lseek(fd_, off_t(pos_), SEEK_SET);
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
-int64_t TFileStream::ReadThrough(int64_t offset, uint8_t* data, int64_t count) {
+THandleStream::~THandleStream() { Detach(); }
+
+int64_t THandleStream::ReadThrough(int64_t offset, uint8_t* data, int64_t count) {
   int64_t done = 0;
   while (done < count) {
-    const ssize_t n = pread(fd_, data + done, size_t(count - done), offset + done);
+    const ssize_t n = seekable_ ? pread(fd_, data + done, size_t(count - done), offset + done)
+                                : read(fd_, data + done, size_t(count - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseFileError(file_name_, errno, FileOp::kRead);
+    if (n < 0) Raise(errno, kOpRead);
     if (n == 0) break;
     done += n;
+    if (!seekable_) break;  // a pipe hands out what it has; do not wait for more
   }
   return done;
 }
 
-void TFileStream::WriteThrough(int64_t offset, const uint8_t* data, int64_t count) {
+void THandleStream::WriteThrough(int64_t offset, const uint8_t* data, int64_t count) {
   int64_t done = 0;
   while (done < count) {
-    const ssize_t n = pwrite(fd_, data + done, size_t(count - done), offset + done);
+    const ssize_t n = seekable_ ? pwrite(fd_, data + done, size_t(count - done), offset + done)
+                                : write(fd_, data + done, size_t(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       rlen_ = 0;  // the read buffer may hold bytes that never reached the file
-      RaiseFileError(file_name_, n < 0 ? errno : EIO, FileOp::kWrite);
+      Raise(n < 0 ? errno : EIO, kOpWrite);
     }
     done += n;
   }
 }
 
-void TFileStream::PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count) {
+void THandleStream::PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count) {
   const int64_t lo = std::max(offset, rstart_);
   const int64_t hi = std::min(offset + count, rstart_ + rlen_);
   if (lo < hi) std::memcpy(rbuf_.get() + (lo - rstart_), data + (lo - offset), size_t(hi - lo));
 }
 
-void TFileStream::Flush() {
+void THandleStream::Flush() {
   if (wlen_ == 0) return;
   const int64_t len = wlen_;
   wlen_ = 0;  // dropped even when writing fails: the failure is reported once
   WriteThrough(wstart_, wbuf_.get(), len);
 }
 
-int32_t TFileStream::Read(void* Buffer, int32_t Count) {
+int32_t THandleStream::Read(void* Buffer, int32_t Count) {
   if (Count <= 0 || !can_read_) return 0;
   auto* out = static_cast<uint8_t*>(Buffer);
   if (Count == 1 && pos_ >= rstart_ && pos_ < rstart_ + rlen_) {  // the common one-byte read
@@ -268,7 +263,8 @@ int32_t TFileStream::Read(void* Buffer, int32_t Count) {
       const int64_t n = ReadThrough(pos_, out + done, Count - done);
       done += n;
       pos_ += n;
-      break;
+      if (n == 0 || seekable_) break;
+      continue;
     }
     if (!rbuf_) rbuf_ = std::make_unique<uint8_t[]>(size_t(kBufferSize));
     rstart_ = pos_;
@@ -279,9 +275,9 @@ int32_t TFileStream::Read(void* Buffer, int32_t Count) {
   return int32_t(done);
 }
 
-int32_t TFileStream::Write(const void* Buffer, int32_t Count) {
+int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
   if (Count <= 0 || !can_write_) return 0;
-  if (pos_ > kMaxPosition - Count) RaiseFileError(file_name_, EFBIG, FileOp::kWrite);
+  if (pos_ > kMaxPosition - Count) Raise(EFBIG, kOpWrite);
   const auto* in = static_cast<const uint8_t*>(Buffer);
   if (Count >= kBufferSize) {
     Flush();
@@ -298,24 +294,87 @@ int32_t TFileStream::Write(const void* Buffer, int32_t Count) {
   return Count;
 }
 
-int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  if (!seekable_) {
+    if ((Origin == soCurrent && Offset == 0) || (Origin == soBeginning && Offset == pos_)) return pos_;
+    Raise(ESPIPE, kOpSeek);
+  }
   pos_ = SeekTarget(Offset, Origin, pos_, [this] { return GetSize(); });
   return pos_;
 }
 
-int64_t TFileStream::GetSize() {
+int64_t THandleStream::GetSize() {
+  if (!seekable_) Raise(ESPIPE, kOpQuerySize);
   struct stat st;
-  if (fstat(fd_, &st) != 0) RaiseFileError(file_name_, errno, FileOp::kQuerySize);
-  return std::max<int64_t>(st.st_size, wlen_ > 0 ? wstart_ + wlen_ : 0);
+  if (fstat(fd_, &st) != 0) Raise(errno, kOpQuerySize);
+  int64_t size = st.st_size;
+  if (S_ISBLK(st.st_mode)) {
+    const off_t end = lseek(fd_, 0, SEEK_END);
+    if (end < 0) Raise(errno, kOpQuerySize);
+    size = end;
+  }
+  return std::max<int64_t>(size, wlen_ > 0 ? wstart_ + wlen_ : 0);
 }
 
-void TFileStream::SetSize(int64_t NewSize) {
+void THandleStream::SetSize(int64_t NewSize) {
   CheckSize(NewSize);
-  if (!can_write_) RaiseFileError(file_name_, EBADF, FileOp::kSetSize);
+  if (!seekable_) Raise(ESPIPE, kOpSetSize);
+  if (!can_write_) Raise(EBADF, kOpSetSize);
   Flush();
-  if (ftruncate(fd_, NewSize) != 0) RaiseFileError(file_name_, errno, FileOp::kSetSize);
+  if (ftruncate(fd_, NewSize) != 0) Raise(errno, kOpSetSize);
   rlen_ = std::clamp<int64_t>(NewSize - rstart_, 0, rlen_);
   pos_ = std::min(pos_, NewSize);
+}
+
+// ---- TFileStream
+
+TFileStream::TFileStream(const String& FileName, uint16_t Mode) : file_name_(FileName) {
+  Open(TranslatePath(FileName), Mode);
+}
+
+TFileStream::TFileStream(const OSName& FileName, uint16_t Mode) : file_name_(PathFromOS(FileName.path)) {
+  Open(FileName.path, Mode);
+}
+
+void TFileStream::Open(const std::string& path, uint16_t Mode) {
+  const bool create = (Mode & 0xFF00) == fmCreate;
+  int fd = -1;
+  auto fail = [&](const String& reason) {
+    if (fd >= 0) close(fd);
+    if (create) throw EFCreateError(u"Cannot create file " + Quoted(file_name_) + u". " + reason);
+    throw EFOpenError(u"Cannot open file " + Quoted(file_name_) + u". " + reason);
+  };
+  const int access = Mode & 0x0F;
+  const int share = Mode & 0xF0;
+  if ((!create && (Mode & 0xFF00) != 0) || access > fmOpenReadWrite || share > fmShareDenyNone) {
+    fail(u"Invalid open mode");
+  }
+  int flags = O_CLOEXEC;
+  bool can_read = true, can_write = true;
+  if (create) {
+    flags |= O_RDWR | O_CREAT;  // truncated only once the lock is ours
+  } else {
+    static constexpr int kAccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    flags |= kAccessFlags[access];
+    can_read = access != fmOpenWrite;
+    can_write = access != fmOpenRead;
+  }
+  do {
+    fd = open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) fail(internal::ErrorText(errno));
+  struct stat st;
+  if (fstat(fd, &st) != 0) fail(internal::ErrorText(errno));
+  if (S_ISDIR(st.st_mode)) fail(internal::ErrorText(EISDIR));
+  if (!LockForSharing(fd, share, can_write)) fail(u"The file is in use by another stream (sharing violation)");
+  if (create && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) fail(internal::ErrorText(errno));
+  if (create) internal::NoteNewEntry(path);
+  Attach(fd, can_read, can_write, u"file " + Quoted(file_name_));
+}
+
+TFileStream::~TFileStream() {
+  const int fd = Detach();
+  if (fd >= 0) close(fd);
 }
 
 // ---- TMemoryStream

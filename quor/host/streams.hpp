@@ -1,6 +1,7 @@
 // Byte streams: the abstract `TStream` and its file, memory and string forms.
 //
 //   TFileStream out(u"C:\\data\\run.bin", fmCreate);   // path translated, see paths.hpp
+//   TFileStream in(OSName{"notes.txt"}, fmOpenRead);    // an OS name, used as given
 //   int32_t v = 42;
 //   out.WriteBuffer(&v, 4);                 // raises EWriteError when fewer bytes move
 //
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "quor/host/classes.hpp"
+#include "quor/host/paths.hpp"
 #include "quor/host/strings.hpp"
 
 namespace quor {
@@ -74,9 +76,74 @@ class TStream : public TObject {
   virtual int64_t GetSize();
 };
 
-// A file on disk opened with a 16-bit open mode (see the fm… constants above); the file name
-// goes through TranslatePath. Raises EFCreateError `Cannot create file "<name>". <reason>` for
-// fmCreate and EFOpenError `Cannot open file "<name>". <reason>` otherwise.
+// A stream over an OS file descriptor (a file, standard input or output, a pipe, a device),
+// which stays the caller's: the stream never closes it.
+//
+//   THandleStream in(STDIN_FILENO);
+//   while ((n = in.Read(buf, sizeof buf)) > 0) ...
+//
+// Reads and writes go through 64 KiB buffers kept coherent across Seek, SetSize and mixed
+// reading and writing; blocks of 64 KiB or more bypass them. On a descriptor that can seek (a
+// regular file, a block device) the position starts at the descriptor's offset, positions and
+// sizes are those of the file, and the descriptor's offset is set to the stream's position when
+// the stream flushes or ends. On one that cannot (a pipe, a terminal, a socket) bytes move in
+// sequence: Position() counts the bytes moved, a Seek to the current position is allowed and
+// any other Seek, Size() and SetSize raise EStreamError; the stream may read ahead of the
+// bytes it hands out. An OS read error raises EReadError, an OS write error (also one found
+// while flushing) EWriteError, both naming the stream and the reason. The destructor flushes
+// without raising: call Flush() first to learn about a late write failure.
+class THandleStream : public TStream {
+ public:
+  explicit THandleStream(int AHandle);
+  ~THandleStream() override;
+  THandleStream(const THandleStream&) = delete;
+  THandleStream& operator=(const THandleStream&) = delete;
+
+  String ClassName() const override { return u"THandleStream"; }
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  // Raises EStreamError naming the stream and the reason when the OS refuses (read-only
+  // stream, a pipe).
+  void SetSize(int64_t NewSize) override;
+
+  // The OS file descriptor.
+  int Handle() const { return fd_; }
+  // Writes pending buffered bytes; raises EWriteError on failure.
+  void Flush();
+
+ protected:
+  // For TFileStream: a stream that is not yet open; Attach gives it its descriptor.
+  THandleStream() = default;
+  void Attach(int fd, bool can_read, bool can_write, String subject);
+  int64_t GetSize() override;
+  // Flushes without raising and drops the descriptor (for a subclass that closes it).
+  int Detach() noexcept;
+
+ private:
+  void PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count);
+  void WriteThrough(int64_t offset, const uint8_t* data, int64_t count);
+  int64_t ReadThrough(int64_t offset, uint8_t* data, int64_t count);
+  [[noreturn]] void Raise(int err, int op) const;
+
+  String subject_;  // how messages name the stream: file "name", or handle N
+  int fd_ = -1;
+  bool seekable_ = true;
+  bool can_read_ = true;
+  bool can_write_ = true;
+  int64_t pos_ = 0;
+  std::unique_ptr<uint8_t[]> rbuf_;  // bytes [rstart_, rstart_ + rlen_) of the file
+  int64_t rstart_ = 0;
+  int64_t rlen_ = 0;
+  std::unique_ptr<uint8_t[]> wbuf_;  // bytes pending for [wstart_, wstart_ + wlen_)
+  int64_t wstart_ = 0;
+  int64_t wlen_ = 0;
+};
+
+// A file opened by name with a 16-bit open mode (see the fm… constants above). A String name
+// goes through TranslatePath; an OSName is used exactly as given. Raises EFCreateError
+// `Cannot create file "<name>". <reason>` for fmCreate and EFOpenError
+// `Cannot open file "<name>". <reason>` otherwise; a directory cannot be opened.
 //
 // Sharing is honoured between file streams (in this and other processes) with advisory,
 // non-blocking `flock` locks taken at open: fmShareExclusive and fmShareDenyRead take an
@@ -86,51 +153,22 @@ class TStream : public TObject {
 // one is not kept out by a lock-holder, and programs that do not lock are never kept out; on a
 // file system without flock support nothing is locked.
 //
-// Reads and writes go through 64 KiB buffers kept coherent across Seek, SetSize and mixed
-// reading and writing; blocks of 64 KiB or more bypass them. An OS read error raises
-// EReadError, an OS write error (also one found while flushing) EWriteError, both naming the
-// file and the reason. The destructor flushes and closes without raising: call Flush() first
-// to learn about a late write failure.
-class TFileStream : public TStream {
+// Buffering, errors and files that cannot seek (named pipes, devices) behave as for
+// THandleStream; the destructor flushes and closes without raising.
+class TFileStream : public THandleStream {
  public:
   TFileStream(const String& FileName, uint16_t Mode);
+  TFileStream(const OSName& FileName, uint16_t Mode);
   ~TFileStream() override;
-  TFileStream(const TFileStream&) = delete;
-  TFileStream& operator=(const TFileStream&) = delete;
 
   String ClassName() const override { return u"TFileStream"; }
-  int32_t Read(void* Buffer, int32_t Count) override;
-  int32_t Write(const void* Buffer, int32_t Count) override;
-  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
-  // Raises EStreamError naming the file and the reason when the OS refuses (read-only stream).
-  void SetSize(int64_t NewSize) override;
-
-  // The file name as the caller gave it.
+  // The file name as the caller gave it (an OSName through PathFromOS).
   const String& FileName() const { return file_name_; }
-  // The OS file descriptor.
-  int Handle() const { return fd_; }
-  // Writes pending buffered bytes to the file; raises EWriteError on failure.
-  void Flush();
-
- protected:
-  int64_t GetSize() override;
 
  private:
-  void PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count);
-  void WriteThrough(int64_t offset, const uint8_t* data, int64_t count);
-  int64_t ReadThrough(int64_t offset, uint8_t* data, int64_t count);
+  void Open(const std::string& path, uint16_t Mode);
 
   String file_name_;
-  int fd_ = -1;
-  bool can_read_ = false;
-  bool can_write_ = false;
-  int64_t pos_ = 0;
-  std::unique_ptr<uint8_t[]> rbuf_;  // bytes [rstart_, rstart_ + rlen_) of the file
-  int64_t rstart_ = 0;
-  int64_t rlen_ = 0;
-  std::unique_ptr<uint8_t[]> wbuf_;  // bytes pending for [wstart_, wstart_ + wlen_)
-  int64_t wstart_ = 0;
-  int64_t wlen_ = 0;
 };
 
 // A stream held in memory; capacity grows geometrically.

@@ -67,8 +67,16 @@ char* PutUtf8(char* p, uint32_t cp) {
 }
 
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, or with `wtf8` its own 3-byte form.
-std::string EncodeUtf8(std::u16string_view s, bool wtf8) {
+// What the UTF-8 coder does with what UTF-8 cannot hold: an unpaired surrogate on the way out, a
+// malformed byte on the way in.
+enum class Lossy : uint8_t {
+  kReplace,  // U+FFFD
+  kWtf8,     // an unpaired surrogate as its own 3-byte sequence, and such sequences read back
+  kEscape,   // a malformed byte b as the lone surrogate U+DC00 + b, and back
+};
+
+// UTF-16 to UTF-8, unpaired surrogates as `mode` says.
+std::string EncodeUtf8(std::u16string_view s, Lossy mode) {
   std::string out(s.size() * 3, '\0');  // a code unit never needs more than 3 bytes
   char* p = out.data();
   const size_t n = s.size();
@@ -81,8 +89,12 @@ std::string EncodeUtf8(std::u16string_view s, bool wtf8) {
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF && !wtf8) {
-      c = 0xFFFD;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (mode == Lossy::kEscape && c >= 0xDC80 && c <= 0xDCFF) {
+        *p++ = char(c - 0xDC00);
+        continue;
+      }
+      if (mode == Lossy::kReplace) c = 0xFFFD;
     }
     p = PutUtf8(p, c);
   }
@@ -90,9 +102,9 @@ std::string EncodeUtf8(std::u16string_view s, bool wtf8) {
   return out;
 }
 
-// UTF-8 to UTF-16; a malformed sequence becomes one U+FFFD per offending byte. Encoded
-// surrogates count as malformed unless `wtf8`.
-String DecodeUtf8(std::string_view utf8, bool wtf8) {
+// UTF-8 to UTF-16; each byte of a malformed sequence becomes U+FFFD, or its escape. Encoded
+// surrogates count as malformed unless the mode is kWtf8.
+String DecodeUtf8(std::string_view utf8, Lossy mode) {
   String out;
   out.reserve(utf8.size());
   const size_t n = utf8.size();
@@ -119,9 +131,9 @@ String DecodeUtf8(std::string_view utf8, bool wtf8) {
       ok = (cb & 0xC0) == 0x80;
       cp = (cp << 6) | (cb & 0x3F);
     }
-    ok = ok && cp >= min && cp <= 0x10FFFF && (wtf8 || !(cp >= 0xD800 && cp <= 0xDFFF));
+    ok = ok && cp >= min && cp <= 0x10FFFF && (mode == Lossy::kWtf8 || !(cp >= 0xD800 && cp <= 0xDFFF));
     if (!ok) {
-      out += Char(0xFFFD);
+      out += mode == Lossy::kEscape ? Char(0xDC00 + b) : Char(0xFFFD);
       ++i;
       continue;
     }
@@ -154,12 +166,14 @@ AnsiString StringToAnsi(std::u16string_view s) {
   return r;
 }
 
-std::string ToUtf8(std::u16string_view s) { return EncodeUtf8(s, false); }
-String FromUtf8(std::string_view utf8) { return DecodeUtf8(utf8, false); }
+std::string ToUtf8(std::u16string_view s) { return EncodeUtf8(s, Lossy::kReplace); }
+String FromUtf8(std::string_view utf8) { return DecodeUtf8(utf8, Lossy::kReplace); }
 
 namespace internal {
-std::string ToWtf8(std::u16string_view s) { return EncodeUtf8(s, true); }
-String FromWtf8(std::string_view bytes) { return DecodeUtf8(bytes, true); }
+std::string ToWtf8(std::u16string_view s) { return EncodeUtf8(s, Lossy::kWtf8); }
+String FromWtf8(std::string_view bytes) { return DecodeUtf8(bytes, Lossy::kWtf8); }
+std::string ToUtf8Escaped(std::u16string_view s) { return EncodeUtf8(s, Lossy::kEscape); }
+String FromUtf8Escaped(std::string_view bytes) { return DecodeUtf8(bytes, Lossy::kEscape); }
 }  // namespace internal
 
 String UpperCase(std::u16string_view s) { return MapChars(s, UpCase); }

@@ -45,6 +45,11 @@ inline constexpr struct Cp1252Table {
 std::string ToWtf8(std::u16string_view s);
 // The inverse of ToWtf8: as FromUtf8, but encoded surrogates are accepted.
 std::u16string FromWtf8(std::string_view bytes);
+// The coder of OS names (see paths.hpp): UTF-8 where the bytes decode, and each byte b that does
+// not decode as the lone surrogate U+DC00 + b (U+DC80..U+DCFF), which turns back into b. Other
+// unpaired surrogates are written in their 3-byte form, as ToWtf8 does.
+std::string ToUtf8Escaped(std::u16string_view s);
+std::u16string FromUtf8Escaped(std::string_view bytes);
 
 }  // namespace internal
 

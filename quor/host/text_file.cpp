@@ -34,14 +34,22 @@ void TextFile::Fail(int code, const String& what) const { throw EInOutError(what
 void TextFile::Assign(const String& FileName) {
   if (IsOpen()) CloseFile(true);
   name_ = FileName;
+  os_named_ = false;
   stream_ = nullptr;
   assigned_ = true;
+}
+
+void TextFile::Assign(const OSName& FileName) {
+  Assign(PathFromOS(FileName.path));
+  os_name_ = FileName.path;
+  os_named_ = true;
 }
 
 void TextFile::AssignStream(TStream* Stream) {
   internal::RequireStream(Stream, "AssignStream");
   if (IsOpen()) CloseFile(true);
   name_.clear();
+  os_named_ = false;
   stream_ = Stream;
   assigned_ = Stream != nullptr;
 }
@@ -63,7 +71,7 @@ void TextFile::Open(Mode mode, int flags, const String& action) {
       Fail(EIO, action + u". " + e.Message());
     }
   } else {
-    const std::string path = TranslatePath(name_);
+    const std::string path = os_named_ ? os_name_ : TranslatePath(name_);
     int fd;
     do {
       fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -75,6 +83,7 @@ void TextFile::Open(Mode mode, int flags, const String& action) {
       Fail(EISDIR, action + u". " + internal::ErrorText(EISDIR));
     }
     fd_ = fd;
+    if (flags & O_CREAT) internal::NoteNewEntry(path);
   }
   if (!buf_) buf_ = std::make_unique<char[]>(kBufferSize);
   pos_ = len_ = 0;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "quor/host/paths.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/host/strings.hpp"
 
@@ -44,6 +45,8 @@ class TextFile {
 
   // Binds the text file to the file `FileName` (AssignFile); an open file is closed first.
   void Assign(const String& FileName);
+  // Binds the text file to the OS name `FileName`, used exactly as given (see paths.hpp).
+  void Assign(const OSName& FileName);
   // Binds the text file to the caller's stream, which stays the caller's; an open file is
   // closed first. Reset reads the stream from its beginning, Rewrite empties it, Append writes
   // at its end; Close leaves the stream positioned behind the last character consumed or
@@ -110,6 +113,8 @@ class TextFile {
   [[noreturn]] void Fail(int code, const String& what) const;
 
   String name_;
+  std::string os_name_;  // set by Assign(OSName): opened as given
+  bool os_named_ = false;
   TStream* stream_ = nullptr;
   bool assigned_ = false;
   int fd_ = -1;

@@ -1,6 +1,8 @@
 #include "quor/host/streams.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quor/dstruct/byte_codecs.hpp"
@@ -34,6 +37,13 @@ class Streams : public ::testing::Test {
 std::string ReadAllFrom(TStream& s) {
   std::string out(size_t(s.Size() - s.Position()), '\0');
   out.resize(size_t(s.Read(out.data(), int32_t(out.size()))));
+  return out;
+}
+
+std::string ReadAllUntilEnd(TStream& s) {
+  std::string out;
+  char buf[4096];
+  for (int32_t n; (n = s.Read(buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
   return out;
 }
 
@@ -400,6 +410,74 @@ TEST_F(Streams, EveryEntryPointRefusesANilStream) {
     EXPECT_EQ(other.Size(), 3) << c.name;
     EXPECT_EQ(other.Position(), 3) << c.name;
   }
+}
+
+// A pipe through THandleStream: bytes move in sequence, the position counts them, and what
+// needs seeking raises EStreamError naming the handle.
+TEST_F(Streams, HandleStreamOverAPipe) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    THandleStream out(fds[1]);
+    Put(out, "hello, ");
+    EXPECT_EQ(out.Position(), 7);
+    Put(out, "pipe");
+    EXPECT_THROW(out.Size(), EStreamError);
+    EXPECT_THROW(out.SetPosition(0), EStreamError);
+  }  // flushed, not closed
+  EXPECT_EQ(write(fds[1], "!", 1), 1);
+  close(fds[1]);
+  THandleStream in(fds[0]);
+  char buf[64] = {};
+  in.ReadBuffer(buf, 5);
+  EXPECT_EQ(std::string(buf, 5), "hello");
+  EXPECT_EQ(in.Seek(0, soCurrent), 5);
+  EXPECT_EQ(in.Read(buf, 64), 7);
+  EXPECT_EQ(std::string(buf, 7), ", pipe!");
+  EXPECT_EQ(in.Read(buf, 64), 0);
+  try {
+    in.Seek(0, soBeginning);
+    FAIL() << "a pipe cannot seek back";
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), u"Cannot seek in handle " + FromUtf8(std::to_string(fds[0])) + u". " +
+                               FromUtf8(std::strerror(ESPIPE)));
+  }
+  close(fds[0]);
+  EXPECT_THROW(THandleStream(-1), EReadError);
+}
+
+// Over a regular file the handle stream starts at the descriptor's offset and leaves the
+// descriptor at its own position; a named pipe opened by name reads in sequence.
+TEST_F(Streams, HandleStreamOverAFileAndFileStreamOverAFifo) {
+  dir_.Put("f.bin", "0123456789");
+  const int fd = open(dir_.Path("f.bin").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(lseek(fd, 3, SEEK_SET), 3);
+  {
+    THandleStream s(fd);
+    EXPECT_EQ(s.Position(), 3);
+    EXPECT_EQ(s.Size(), 10);
+    char c;
+    s.ReadBuffer(&c, 1);
+    EXPECT_EQ(c, '3');
+    Put(s, "ab");
+  }
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 6);
+  close(fd);
+  EXPECT_EQ(dir_.Get("f.bin"), "0123ab6789");
+
+  ASSERT_EQ(mkfifo(dir_.Path("fifo").c_str(), 0600), 0);
+  const std::string path = dir_.Path("fifo");
+  std::thread writer([path] {
+    const int w = open(path.c_str(), O_WRONLY);
+    if (w >= 0) {
+      (void)!write(w, "through a fifo", 14);
+      close(w);
+    }
+  });
+  TFileStream f(OSName{path}, fmOpenRead);
+  EXPECT_EQ(ReadAllUntilEnd(f), "through a fifo");
+  writer.join();
 }
 
 TEST_F(Streams, PathIsTranslated) {
