@@ -35,72 +35,6 @@ namespace {
 
 constexpr int64_t kProgressFrom = int64_t(64) << 20;
 
-// A stream over a file descriptor (standard input or output), which may be a pipe: reads
-// return fewer bytes than asked only at the end; small reads come from a buffer.
-class FdStream : public TStream {
- public:
-  FdStream(int fd, const char* what) : fd_(fd), what_(what) {}
-  String ClassName() const override { return u"FdStream"; }
-
-  int32_t Read(void* Buffer, int32_t Count) override {
-    auto dst = static_cast<uint8_t*>(Buffer);
-    int32_t done = 0;
-    while (done < Count) {
-      if (have_ == 0) {
-        const int32_t left = Count - done;
-        if (left >= kBuffer / 2) return done + ReadFd(dst + done, left);  // large: no copy
-        have_ = ReadFd(buf_.get(), kBuffer);
-        next_ = 0;
-        if (have_ == 0) break;
-      }
-      const int32_t take = std::min(have_, Count - done);
-      std::memcpy(dst + done, buf_.get() + next_, size_t(take));
-      next_ += take;
-      have_ -= take;
-      done += take;
-    }
-    return done;
-  }
-
-  int32_t Write(const void* Buffer, int32_t Count) override {
-    auto src = static_cast<const uint8_t*>(Buffer);
-    for (int32_t done = 0; done < Count;) {
-      const ssize_t n = ::write(fd_, src + done, size_t(Count - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw EWriteError(u"Cannot write " + FromUtf8(what_) + u". " + internal::ErrorText(errno));
-      done += int32_t(n);
-    }
-    return Count;
-  }
-
-  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
-    if (Offset == 0 && Origin == soCurrent) return 0;
-    throw EStreamError(FromUtf8(what_) + u" cannot seek");
-  }
-
- private:
-  static constexpr int32_t kBuffer = 1 << 16;
-
-  // Fills up to `count` bytes; fewer only at the end of the input.
-  int32_t ReadFd(uint8_t* dst, int32_t count) {
-    int32_t done = 0;
-    while (done < count) {
-      const ssize_t n = ::read(fd_, dst + done, size_t(count - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw EReadError(u"Cannot read " + FromUtf8(what_) + u". " + internal::ErrorText(errno));
-      if (n == 0) break;
-      done += int32_t(n);
-    }
-    return done;
-  }
-
-  int fd_;
-  const char* what_;
-  std::unique_ptr<uint8_t[]> buf_{new uint8_t[kBuffer]};
-  int32_t next_ = 0;
-  int32_t have_ = 0;
-};
-
 // Passes reads through and moves a progress bar along the known size.
 class ProgressStream : public TStream {
  public:
@@ -131,23 +65,16 @@ class ProgressStream : public TStream {
 // An input named on the command line ("-": standard input), with a progress bar when large.
 class Input {
  public:
-  Input(const std::string& name, const std::string& label) {
-    int64_t size = -1;
-    if (name == "-") {
-      stream_ = std::make_unique<FdStream>(STDIN_FILENO, "standard input");
-      struct stat st;
-      if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) size = st.st_size;
-    } else {
-      auto file = std::make_unique<TFileStream>(FromUtf8(name), fmOpenRead | fmShareDenyWrite);
-      size = file->Size();
-      stream_ = std::move(file);
-    }
+  Input(const std::string& command, const std::string& name, const std::string& label)
+      : stream_(OpenInput(command, name)) {
+    struct stat st;
+    const int64_t size = fstat(stream_->Handle(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
     if (size > kProgressFrom) progress_ = std::make_unique<ProgressStream>(stream_.get(), size, label);
   }
-  TStream* Stream() { return progress_ ? progress_.get() : stream_.get(); }
+  TStream* Stream() { return progress_ ? static_cast<TStream*>(progress_.get()) : stream_.get(); }
 
  private:
-  std::unique_ptr<TStream> stream_;
+  std::unique_ptr<THandleStream> stream_;
   std::unique_ptr<ProgressStream> progress_;
 };
 
@@ -207,8 +134,11 @@ Digest Sha1Digest() {
 // The digest of one named input; reports a failure on stderr and gives nothing.
 std::optional<std::string> DigestOf(const Digest& d, const std::string& name) {
   try {
-    Input in(name, name);
+    Input in(d.name, name, name);
     return d.of(in.Stream());
+  } catch (const Failure& f) {
+    std::cerr << "quor: " << f.what << ": " << f.why << '\n';
+    return std::nullopt;
   } catch (const Exception& e) {
     std::cerr << "quor: " << d.name << ": " << name << ": " << Why(e) << '\n';
     return std::nullopt;
@@ -258,7 +188,7 @@ std::string Plural(int n, const char* one, const char* many) { return std::to_st
 void CheckList(const Digest& d, const std::string& list_name) {
   std::string text;
   try {
-    Input in(list_name, list_name);
+    Input in(std::string(d.name) + " --check", list_name, list_name);
     char buf[1 << 14];
     for (int32_t got; (got = in.Stream()->Read(buf, sizeof buf)) > 0;) text.append(buf, std::size_t(got));
   } catch (const Exception& e) {
@@ -341,13 +271,14 @@ void AddCodecCommand(CLI::App& app, const char* name, const char* help, void (*e
     const std::string what = std::string(name) + (*decode_flag ? " -d" : "");
     int32_t status = 0;
     try {
-      Input in(*input, what);
-      FdStream out(STDOUT_FILENO, "standard output");
+      Input in(what, *input, what);
+      THandleStream out(STDOUT_FILENO);
       if (*decode_flag) {
         status = decode(in.Stream(), &out);
       } else {
         encode(in.Stream(), &out, *wrap);
       }
+      out.Flush();
     } catch (const EIntOverflow&) {
       throw Failure{what,
                     "a group's value leaves 0..2^32-1 (over s8W-!, or a character below \"!\" leading it); "
@@ -464,12 +395,12 @@ void DemoChecksums(DemoContext& ctx) {
   // A file of 1 MiB: its CRC-32 and SHA-1 straight from disk.
   const std::filesystem::path file = ctx.dir / "checksums.bin";
   {
-    TFileStream out(FromUtf8(file.string()), fmCreate);
+    TFileStream out(LibraryName(file), fmCreate);
     std::vector<uint8_t> block(1 << 20);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(i * 7 + (i >> 10));
     out.WriteBuffer(block.data(), int32_t(block.size()));
   }
-  const String name = FromUtf8(file.string());
+  const String name = LibraryName(file);
   ctx.out << "  wrote " << file.string() << " (1 MiB): CRC-32 " << UpperHex(CalcCRC32ofFile(name), 8) << ", SHA-1 "
           << U8(SHA1DigestToHex(SHA1FromFile(name))) << '\n';
 

@@ -10,9 +10,11 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "quor/host/streams.hpp"
 #include "quor/host/strings.hpp"
 
 namespace quor::cli {
@@ -60,6 +62,24 @@ class ProgressBar {
   bool active_;
   int shown_ = -1;
 };
+
+// Files named on the command line are OS names: opened exactly as given, never translated.
+// `command` names the command in error messages ("sha1", "csv sort").
+//
+//   auto in = OpenInput("sha1", name);      // "-" or "": standard input
+//   auto out = OpenOutput("rle", "-");      // standard output
+
+// A stream reading the file `name`, or standard input for "-" and "": raises
+// Failure{"<command>: <name>", "<reason>"} when it cannot be opened (a directory included).
+std::unique_ptr<THandleStream> OpenInput(const std::string& command, const std::string& name);
+// A stream writing the file `name`, created or truncated, or standard output for "-" and "".
+std::unique_ptr<THandleStream> OpenOutput(const std::string& command, const std::string& name);
+// How messages name an input or output: "standard input" / "standard output" for "-" and "".
+std::string InputLabel(const std::string& name);
+std::string OutputLabel(const std::string& name);
+// The library's String form of a file the tool itself names (demo files): an absolute OS name,
+// which the library then uses as given.
+String LibraryName(const std::filesystem::path& file);
 
 // UTF-16 text for the terminal.
 inline std::string U8(std::u16string_view s) { return ToUtf8(s); }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "quor/host/exceptions.hpp"
 #include "quor/host/random.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/host/text_file.hpp"
@@ -191,8 +193,17 @@ void AddPalette(CLI::App& app) {
     BuildPalette(pal, *o);
     if (o->output.empty() || o->output == "-") {
       WritePaletteToStdout(pal);
-    } else if (!pal.StoreOnFile(1, pal.Size(), FromUtf8(o->output))) {
-      throw Failure{"palette: " + o->output, "cannot create or write the file"};
+    } else {
+      TextFile f;
+      f.Assign(OSName{o->output});
+      try {
+        f.Rewrite();
+        const bool written = pal.WriteToOpenTextFile(f, 1, pal.Size());
+        f.Close();
+        if (!written) throw Failure{"palette: " + o->output, "cannot write the file"};
+      } catch (const EInOutError& e) {
+        throw Failure{"palette: " + o->output, std::strerror(e.ErrorCode)};
+      }
     }
   });
 }
@@ -254,12 +265,12 @@ void DemoColors(DemoContext& ctx) {
 
   TColorArray rainbow(nullptr);
   const std::filesystem::path file = ctx.dir / "rainbow.pal";
-  if (!rainbow.StoreOnFile(1, rainbow.Size(), FromUtf8(file.string()))) {
+  if (!rainbow.StoreOnFile(1, rainbow.Size(), LibraryName(file))) {
     throw Failure{"demo: " + file.string(), "cannot write the palette"};
   }
   TColorArray loaded(nullptr);
   loaded.SetSize(10);
-  const bool ok = loaded.LoadFromFile(FromUtf8(file.string()), true);
+  const bool ok = loaded.LoadFromFile(LibraryName(file), true);
   double distance = 0;
   const int32_t ix = loaded.ColorToIndex(clRed, distance);
   ctx.out << "  wrote " << file.string() << " (1000 Rainbow colors); read back " << (ok ? "" : "NOT ")

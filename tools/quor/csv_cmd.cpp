@@ -439,9 +439,9 @@ void DemoStringGrid(DemoContext& ctx) {
   ctx.out << "  FindCellInSortedColumn(\"GAMMA\") -> row " << row << "; AsNumber(3, " << row
           << ") = " << U8(FloatToStr(t.grid.AsNumber(3, row))) << " (\"" << t.grid.Elem(3, row).Ansi() << "\")\n";
   const std::filesystem::path xml = ctx.dir / "stations.xml";
-  t.grid.SaveAsXMLFile(FromUtf8(xml.string()), u"stations");
+  t.grid.SaveAsXMLFile(LibraryName(xml), u"stations");
   TStringArray back(nullptr);
-  const bool ok = back.LoadFromXMLFile(FromUtf8(xml.string()), u"stations");
+  const bool ok = back.LoadFromXMLFile(LibraryName(xml), u"stations");
   ctx.out << "  wrote " << xml.string() << "; read back: " << (ok ? "ok" : "FAILED") << ", " << back.NrOfRows()
           << " rows, first " << back.Elem(1, 1).Ansi() << '\n';
 }

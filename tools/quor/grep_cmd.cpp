@@ -203,7 +203,7 @@ void DemoGrep(DemoContext& ctx) {
   const String pattern = u"^[A-Z][a-z]+ [0-9]+(ab)?x*$";
   g.SetRegExp(pattern);
   const std::filesystem::path file = ctx.dir / "grep-tokens.txt";
-  g.PrintRegExp(FromUtf8(file.string()));
+  g.PrintRegExp(LibraryName(file));
   ctx.out << "  \"" << U8(pattern) << "\" compiles to " << g.NrOfRegExpTokens() << " tokens (" << file.string()
           << "):\n";
   ShowListing(ctx.out, g, "    ");

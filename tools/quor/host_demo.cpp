@@ -22,7 +22,7 @@ void DemoHost(DemoContext& ctx) {
 
   // A text file in Windows-1252: one byte per character, CR LF after each line.
   const std::filesystem::path file = ctx.dir / "cities.txt";
-  const String name = FromUtf8(file.string());
+  const String name = LibraryName(file);
   TextFile f;
   f.Assign(name);
   f.Rewrite();

@@ -37,10 +37,14 @@ void AddDemoCommand(CLI::App& app) {
   auto dir = std::make_shared<std::string>("quor-demo");
   cmd->add_option("-d,--dir", *dir, "Directory for the files the tour writes")->capture_default_str();
   cmd->callback([dir] {
-    DemoContext ctx{std::cout, *dir};
     std::error_code ec;
-    std::filesystem::create_directories(ctx.dir, ec);
-    if (ec) throw Failure{"demo: cannot create " + *dir, ec.message()};
+    std::filesystem::create_directories(*dir, ec);
+    if (ec) throw Failure{"demo: " + *dir, ec.message()};
+    DemoContext ctx{std::cout, std::filesystem::absolute(*dir)};
+    // The demo hands its file names to the library, which reads a "\" as a Windows separator.
+    if (ctx.dir.string().find('\\') != std::string::npos) {
+      throw Failure{"demo: " + *dir, "the demo cannot use a directory whose path holds '\\'"};
+    }
     ctx.out << "quor " QUOR_VERSION " - a tour of the library (files go to " << *dir << ")\n";
     RunDemo(ctx);
   });
