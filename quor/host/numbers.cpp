@@ -86,6 +86,7 @@ class AsciiNumber {
     data_[size_] = '\0';
     return data_;
   }
+  std::string_view View() const { return std::string_view(data_, size_); }
 
  private:
   char local_[128];
@@ -300,6 +301,26 @@ int64_t StrToInt64Def(const String& S, int64_t Default) {
   int64_t v;
   return TryStrToInt64(S, v) ? v : Default;
 }
+
+namespace internal {
+
+NumberScan ScanNumberText(std::u16string_view S, NumberText& Out) {
+  Out = NumberText{};
+  AsciiNumber text(S.size());
+  if (ScanDecimal(S, u'.', true, text) != 0) return NumberScan::kNotANumber;
+  std::string_view t = text.View();
+  Out.negative = t[0] == '-';
+  if (t[0] == '-' || t[0] == '+') t.remove_prefix(1);
+  Out.integral = t.find_first_of(".e") == std::string_view::npos;
+  if (Out.integral) {
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), Out.magnitude);
+    Out.fits = r.ec == std::errc();
+  }
+  Out.value = ConvertC<double>(text.CStr());
+  return std::isinf(Out.value) ? NumberScan::kOutOfRange : NumberScan::kOk;
+}
+
+}  // namespace internal
 
 void Val(const String& S, long double& V, int32_t& Code) { ValFloat(S, V, Code); }
 void Val(const String& S, double& V, int32_t& Code) { ValFloat(S, V, Code); }

@@ -111,4 +111,23 @@ String FloatToStrF(long double Value, int32_t Width, int32_t Decimals);
 // The value as int32_t; raises EIntOverflow "Integer overflow" when it does not fit.
 int32_t CheckedInt32(int64_t Value);
 
+namespace internal {
+
+// A decimal number text, as read by ScanNumberText.
+struct NumberText {
+  bool negative = false;
+  bool integral = false;   // no "." and no exponent
+  bool fits = false;       // integral and its magnitude fits 64 bits
+  uint64_t magnitude = 0;  // when `fits`
+  double value = 0;        // the value, correctly rounded (0 or subnormal when it underflows)
+};
+enum class NumberScan : uint8_t { kOk, kNotANumber, kOutOfRange };
+
+// The one reader of decimal number texts for conversions that take any number (Variant): the
+// grammar of StrToFloat with "." as separator (blanks before and after, sign, digits, ".",
+// digits, exponent; no INF or NAN). kOutOfRange when the value overflows a double.
+NumberScan ScanNumberText(std::u16string_view S, NumberText& Out);
+
+}  // namespace internal
+
 }  // namespace quor

@@ -229,96 +229,36 @@ bool NumIsNonZero(const Num& n) {
 
 // ---- Text ------------------------------------------------------------------------------------
 
-template <typename C>
-bool IsBlank(C c) {
-  return uint32_t(c) <= 0x20;
-}
-
+// The blanks around a Boolean's word: the character 32, as around numbers.
 template <typename C>
 std::basic_string_view<C> TrimBlanks(std::basic_string_view<C> s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && s.front() == C(' ')) s.remove_prefix(1);
+  while (!s.empty() && s.back() == C(' ')) s.remove_suffix(1);
   return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 enum class ParseResult : uint8_t { kOk, kNotANumber, kOutOfRange };
 
-// Reads a decimal integer or float (blanks around it allowed, "." as separator, optional
-// exponent). Integers that fit 64 bits stay exact; everything else becomes a double.
-template <typename C>
-ParseResult ParseNumber(std::basic_string_view<C> text, Num& out) {
-  text = TrimBlanks(text);
-  std::string a;  // the ASCII text, for from_chars
-  a.reserve(text.size());
-  for (C c : text) {
-    if (uint32_t(c) > 0x7F) return ParseResult::kNotANumber;
-    a.push_back(char(c));
+// Reads a decimal integer or float by the host's number grammar. Integers that fit 64 bits
+// stay exact; everything else becomes a double.
+ParseResult ParseNumber(std::u16string_view text, Num& out) {
+  internal::NumberText n;
+  switch (internal::ScanNumberText(text, n)) {
+    case internal::NumberScan::kNotANumber: return ParseResult::kNotANumber;
+    case internal::NumberScan::kOutOfRange: return ParseResult::kOutOfRange;
+    case internal::NumberScan::kOk: break;
   }
-  const size_t n = a.size();
-  size_t p = 0;
-  const bool neg = n > 0 && a[0] == '-';
-  if (n > 0 && (a[0] == '-' || a[0] == '+')) ++p;
-  const size_t int_start = p;
-  while (p < n && IsDigit(a[p])) ++p;
-  const size_t int_end = p;
-  size_t frac_start = p, frac_end = p;
-  if (p < n && a[p] == '.') {
-    frac_start = ++p;
-    while (p < n && IsDigit(a[p])) ++p;
-    frac_end = p;
+  if (n.fits && !n.negative) {
+    out = n.magnitude <= uint64_t(kI64Max) ? IntNum(int64_t(n.magnitude)) : UIntNum(n.magnitude);
+  } else if (n.fits && n.magnitude <= uint64_t(kI64Max) + 1) {
+    out = IntNum(int64_t(0 - n.magnitude));
+  } else {
+    out = FloatNum(n.value);
   }
-  if (int_end == int_start && frac_end == frac_start) return ParseResult::kNotANumber;
-  const bool fraction = frac_start != int_end;
-  bool exp_neg = false;
-  int64_t exp = 0;  // saturated, only used to tell underflow from overflow
-  const bool has_exp = p < n && (a[p] == 'e' || a[p] == 'E');
-  if (has_exp) {
-    ++p;
-    if (p < n && (a[p] == '+' || a[p] == '-')) exp_neg = a[p++] == '-';
-    const size_t exp_start = p;
-    for (; p < n && IsDigit(a[p]); ++p) exp = std::min<int64_t>(exp * 10 + (a[p] - '0'), 1'000'000'000);
-    if (p == exp_start) return ParseResult::kNotANumber;
-  }
-  if (p != n) return ParseResult::kNotANumber;
-
-  if (!fraction && !has_exp) {
-    uint64_t mag = 0;
-    auto r = std::from_chars(a.data() + int_start, a.data() + n, mag);
-    if (r.ec == std::errc()) {
-      if (!neg) {
-        out = mag <= uint64_t(kI64Max) ? IntNum(int64_t(mag)) : UIntNum(mag);
-        return ParseResult::kOk;
-      }
-      if (mag <= uint64_t(kI64Max) + 1) {
-        out = IntNum(mag == uint64_t(kI64Max) + 1 ? kI64Min : -int64_t(mag));
-        return ParseResult::kOk;
-      }
-    }
-  }
-  double d = 0;
-  auto r = std::from_chars(a.data() + int_start, a.data() + n, d);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Decimal exponent of the leading significant digit decides between 0 and overflow.
-    int64_t lead = 0;
-    size_t i = int_start;
-    while (i < int_end && a[i] == '0') ++i;
-    if (i < int_end) {
-      lead = int64_t(int_end - i) - 1;
-    } else {
-      size_t f = frac_start;
-      while (f < frac_end && a[f] == '0') ++f;
-      lead = -int64_t(f - frac_start) - 1;
-    }
-    if (lead + (exp_neg ? -exp : exp) >= 0) return ParseResult::kOutOfRange;
-    d = 0;
-  } else if (r.ec != std::errc() || r.ptr != a.data() + n) {
-    return ParseResult::kNotANumber;
-  }
-  out = FloatNum(neg ? -d : d);
   return ParseResult::kOk;
 }
+
+ParseResult ParseNumber(std::string_view ansi, Num& out) { return ParseNumber(AnsiToString(ansi), out); }
 
 // Calls `f` with the text of a text variant as a string view of its own character type.
 template <typename F>

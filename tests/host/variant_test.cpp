@@ -178,7 +178,9 @@ TEST(Variant, ToDouble) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.v.AsDouble(), c.want) << ToUtf8(VarToStr(c.v));
   }
-  const Variant bad[] = {u"1,5", u"1e400", u"-1e400", u"inf", u"nan", u"e5", u"-", u"1e", u"1e+"};
+  // Blanks are the character 32 only, as for StrToFloat and Val: a tab or line break is no blank.
+  const Variant bad[] = {u"1,5", u"1e400", u"-1e400", u"inf", u"nan", u"e5", u"-", u"1e", u"1e+",
+                         u"\t1", u"1\n", "\xA0" "1", u"$10", u"0x10"};
   for (const Variant& v : bad) {
     EXPECT_THROW(v.AsDouble(), EVariantError) << ToUtf8(v.AsString());
   }
