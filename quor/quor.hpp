@@ -4,6 +4,7 @@
 
 // Host layer: text, errors, components, streams, files, numbers, dates, random numbers.
 #include "quor/host/array.hpp"
+#include "quor/host/bool_vector.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
 #include "quor/host/exceptions.hpp"

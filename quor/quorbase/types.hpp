@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "quor/host/bool_vector.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/graphics_types.hpp"
 #include "quor/host/strings.hpp"
@@ -30,7 +31,7 @@ using TIntArray = std::vector<int32_t>;
 using TInt2DArray = std::vector<TIntArray>;
 using TInt3DArray = std::vector<TInt2DArray>;
 using TInt4DArray = std::vector<TInt3DArray>;
-using TBoolArray = std::vector<bool>;
+using TBoolArray = BoolVector;  // real bools: spans and bool& work
 using TBool2DArray = std::vector<TBoolArray>;
 using TStrArray = std::vector<String>;
 using TStr2DArray = std::vector<TStrArray>;
