@@ -71,9 +71,10 @@ class StringPool {
   void AddBlock();
 
   struct Free {
-    void operator()(TStringPool* p) const noexcept { ::operator delete(p); }
+    void operator()(TStringPool* p) const noexcept;
   };
   // Blocks are allocated in slabs; bytes past a block's first-free position are unspecified.
+  // A full slab (2 MB) lies on a 2 MB boundary with the kernel's huge-page advice.
   static constexpr int kSlabBlocks = 64;
   std::vector<std::unique_ptr<TStringPool, Free>> slabs_;
   int slab_size_ = 0;  // blocks in the newest slab
