@@ -28,7 +28,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize: setup
-	@cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
 	@cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -43,7 +43,7 @@ bench:
 fuzz:
 	@bash scripts/setup.sh --fuzz
 	@cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQUOR_BUILD_FUZZ=ON -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_TOOLS=OFF >/dev/null
+	  -DQUOR_BUILD_FUZZ=ON -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZBUILD) -j $(JOBS)
 	@for f in $(FUZZBUILD)/fuzz/fuzz_*; do \
 	  name=$${f##*/fuzz_}; mkdir -p fuzz/corpus/$$name; \

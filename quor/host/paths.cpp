@@ -146,12 +146,9 @@ ListingCache& Cache() {
 // Rebuilds `path` component by component, replacing each component that does not exist as
 // written by its case-insensitive match; separators are kept exactly as they were.
 std::string ResolveIgnoringCase(const std::string& path) {
-  std::string out;
-  size_t i = 0;
-  if (path[0] == '/') {
-    out = "/";
-    i = 1;
-  }
+  size_t i = path[0] == '/' ? 1 : 0;
+  std::string out(i, '/');
+  out.reserve(path.size() + 16);
   bool resolving = true;  // false once a component matched nothing: the rest is new
   while (i < path.size()) {
     size_t j = path.find('/', i);
