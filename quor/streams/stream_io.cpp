@@ -56,7 +56,9 @@ T ReadValue(TStream* s, bool& Error, int32_t size = int32_t(sizeof(T))) {
 void AppendBytes(String& out, std::span<const uint8_t> bytes) {
   const size_t at = out.size();
   out.resize(at + bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) out[at + i] = bytes[i];
+  Char* dst = out.data() + at;
+  const uint8_t* src = bytes.data();
+  for (size_t i = 0, n = bytes.size(); i < n; ++i) dst[i] = src[i];
 }
 
 // The index of the byte of `bytes` that completes the mode's line end, npos when none does;

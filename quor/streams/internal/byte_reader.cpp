@@ -13,9 +13,11 @@ constexpr int32_t kMaxBlock = 1 << 16;
 }  // namespace
 
 // Only streams whose Read is known are read around: a subclass may count or filter reads.
+// The classes are told apart by the address of their type_info, which is cheap; where a
+// build holds two copies of one, the stream is merely read byte by byte.
 ByteReader::ByteReader(TStream* s, int32_t first_block) : s_(s), block_(std::max(first_block, 16)) {
-  const std::type_info& type = typeid(*s);
-  if (type == typeid(TMemoryStream) || type == typeid(TStringStream)) {
+  const std::type_info* type = &typeid(*s);
+  if (type == &typeid(TMemoryStream) || type == &typeid(TStringStream)) {
     kind_ = Kind::kMemory;
     auto* m = static_cast<TMemoryStream*>(s);
     origin_ = m->Position();
@@ -24,7 +26,7 @@ ByteReader::ByteReader(TStream* s, int32_t first_block) : s_(s), block_(std::max
       base_ = p_ = m->Memory() + origin_;
       end_ = m->Memory() + size;
     }
-  } else if (type == typeid(TFileStream) || type == typeid(TMixedFStream)) {
+  } else if (type == &typeid(TFileStream) || type == &typeid(TMixedFStream)) {
     kind_ = Kind::kReadAhead;
     origin_ = s->Position();
   } else {
@@ -54,10 +56,17 @@ bool ByteReader::Refill() {
       return true;
     case Kind::kReadAhead: {
       origin_ += end_ - base_;
-      if (!buf_) buf_ = std::make_unique<uint8_t[]>(size_t(kMaxBlock));
-      const int32_t got = s_->Read(buf_.get(), block_);
+      uint8_t* dst = small_;
+      if (block_ > int32_t(sizeof small_)) {
+        if (buf_size_ < block_) {
+          buf_.reset(new uint8_t[size_t(block_)]);  // not zeroed: every byte used is read first
+          buf_size_ = block_;
+        }
+        dst = buf_.get();
+      }
+      const int32_t got = s_->Read(dst, block_);
       block_ = std::min(block_ * 2, kMaxBlock);
-      base_ = p_ = buf_.get();
+      base_ = p_ = dst;
       end_ = p_ + std::max(got, 0);
       return got > 0;
     }

@@ -44,8 +44,10 @@ class ByteReader {
   const uint8_t* base_ = nullptr;
   const uint8_t* p_ = nullptr;
   const uint8_t* end_ = nullptr;
-  std::unique_ptr<uint8_t[]> buf_;
+  std::unique_ptr<uint8_t[]> buf_;  // read-ahead blocks beyond the small one
+  int32_t buf_size_ = 0;
   int32_t block_;
+  uint8_t small_[256];             // the first blocks: most lines and numbers fit
   uint8_t one_ = 0;
 };
 
