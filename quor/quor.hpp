@@ -43,6 +43,17 @@
 // Strings: number and value formatting.
 #include "quor/stringl/formatting.hpp"
 
+// Strings: attribute scanning and tags in strings, line reading, scrambling, uuencoding.
+#include "quor/stringl/line_reading.hpp"
+#include "quor/stringl/scramble.hpp"
+#include "quor/stringl/uu_codec.hpp"
+#include "quor/stringl/xml_attrib.hpp"
+
+// Streams: value I/O, the mixed file stream, tag reading.
+#include "quor/streams/mixed_file_stream.hpp"
+#include "quor/streams/stream_io.hpp"
+#include "quor/streams/tag_reader.hpp"
+
 // Data structures: checksums and digests, byte codecs, combinations and permutations,
 // nearest array values, the string grid.
 #include "quor/dstruct/byte_codecs.hpp"
