@@ -61,7 +61,7 @@ expect_error() {
   [ "$err" = "$want" ] || fail "$name: said '$err'"
 }
 expect_error "uu -d malformed" "quor: uu -d: -: malformed uuencoded line" '#0V\n' "$quor" uu -d
-expect_error "missing file" "quor: lines: $tmp/none: Cannot open file \"$tmp/none\". No such file or directory" '' \
+expect_error "missing file" "quor: lines: $tmp/none: No such file or directory" '' \
   "$quor" lines --eol 0 "$tmp/none"
 "$quor" lines --eol 7 </dev/null >/dev/null 2>&1
 [ $? = 2 ] || fail "bad --eol: not a usage error"

@@ -5,6 +5,7 @@
 //   quor uu [-d] [FILE]             uuencoded body lines (or the bytes decoded) to stdout
 // FILE "-" or none is standard input. Text is 8-bit: bytes pass through as they are.
 // The "Tags, lines and scrambling" demo section shows each of them on small data.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,24 +29,21 @@
 namespace quor::cli {
 namespace {
 
-// The input named on the command line: standard input is read into memory (it may be a
-// pipe, and the tag lister needs to look ahead); a file is opened as a file stream.
+// The input named on the command line ("-": standard input). A regular file is read in
+// place; anything else (a pipe, a terminal) is first read into memory, since the tag lister
+// looks ahead and seeks back.
 std::unique_ptr<TStream> OpenNamed(const std::string& what, const std::string& name) {
+  std::unique_ptr<THandleStream> in = OpenInput(what, name);
+  struct stat st;
+  if (fstat(in->Handle(), &st) == 0 && S_ISREG(st.st_mode)) return in;
   try {
-    if (name != "-") return std::make_unique<TFileStream>(FromUtf8(name), fmOpenRead | fmShareDenyWrite);
     auto mem = std::make_unique<TMemoryStream>();
     char buf[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw EReadError(u"Cannot read standard input. " + internal::ErrorText(errno));
-      if (n == 0) break;
-      mem->WriteBuffer(buf, int32_t(n));
-    }
+    for (int32_t n; (n = in->Read(buf, sizeof buf)) > 0;) mem->WriteBuffer(buf, n);
     mem->SetPosition(0);
     return mem;
   } catch (const Exception& e) {
-    throw Failure{what, name + ": " + e.what()};
+    throw Failure{what + ": " + InputLabel(name), e.what()};
   }
 }
 
