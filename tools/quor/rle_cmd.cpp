@@ -107,21 +107,25 @@ void DemoRle(DemoContext& ctx) {
   ctx.out << "  RLE of 41 41 41 41 42 and 300 x 07 (" << data.size() << " bytes): " << HexBytes(coded, coded.size())
           << '\n';
   rle.Reset();
+  TBytes back;
   for (uint8_t b : coded) rle.Decode(b);
-  const int32_t back = rle.Flush(block);
-  ctx.out << "  decoded back: " << back << " bytes, " << (TBytes(block.begin(), block.begin() + back) == data ? "equal" : "DIFFERENT")
-          << '\n';
+  while (const int32_t n = rle.Flush(block)) back.insert(back.end(), block.begin(), block.begin() + n);
+  ctx.out << "  decoded back: " << back.size() << " bytes, " << (back == data ? "equal" : "DIFFERENT") << '\n';
 
   TFifo fifo(nullptr);
   fifo.SetSize(4);
   for (uint8_t b : {1, 2, 3}) fifo.PutByte(b);
   const bool full = !fifo.PutByte(4);
-  fifo.ForceByte(4);
-  fifo.LoadBack(9);
+  const bool dropped = fifo.ForceByte(4);
+  const bool refused = !fifo.LoadBack(9);
+  uint8_t first = 0;
+  fifo.GetByte(first);
+  fifo.LoadBack(first);
   std::string order;
   for (uint8_t b; fifo.GetByte(b);) order += ' ' + std::to_string(b);
-  ctx.out << "  FIFO of size 4: full after 3 bytes (" << (full ? "yes" : "no") << "); ForceByte 4, LoadBack 9, read:"
-          << order << '\n';
+  ctx.out << "  FIFO of size 4 after 1 2 3: full (" << (full ? "yes" : "no") << "); ForceByte 4 dropped the oldest ("
+          << (dropped ? "yes" : "no") << "); LoadBack refused while full (" << (refused ? "yes" : "no")
+          << "); taking one and loading it back, then reading:" << order << '\n';
 }
 
 QUOR_DEMO_SECTION("Byte FIFO and run-length coder", DemoRle, 62);
