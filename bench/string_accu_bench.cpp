@@ -87,8 +87,8 @@ void PeerResolve(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OursCount)->Name("ours/count 1M strings, 50k distinct")->Unit(benchmark::kMillisecond);
-BENCHMARK(PeerCount)->Name("peer/count 1M strings, 50k distinct")->Unit(benchmark::kMillisecond);
+BENCHMARK(OursCount)->Name("ours/count 1M strings of 50k distinct")->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerCount)->Name("peer/count 1M strings of 50k distinct")->Unit(benchmark::kMillisecond);
 BENCHMARK(OursResolve)->Name("ours/1M lookups among 100k keys")->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerResolve)->Name("peer/1M lookups among 100k keys")->Unit(benchmark::kMillisecond);
 
