@@ -22,9 +22,11 @@ void TByteMatrix::SetNrRows(int32_t NrRows) { Resize(FNrCols, std::max(NrRows, 1
 
 bool TByteMatrix::Resize(int32_t NrColumns, int32_t NrRows) {
   if (NrColumns < 1 || NrRows < 1 || (NrColumns == FNrCols && NrRows == FNrRows)) return false;
+  const size_t count = size_t(NrColumns) * size_t(NrRows);
+  if (count > kMaxCells) RaiseComponentError<EQUORDStructError>(this, u"not enough memory on heap");
   std::vector<uint8_t> cells;
   try {
-    cells.assign(size_t(NrColumns) * size_t(NrRows), 0);
+    cells.assign(count, 0);
   } catch (const std::bad_alloc&) {
     RaiseComponentError<EQUORDStructError>(this, u"not enough memory on heap");
   } catch (const std::length_error&) {

@@ -12,6 +12,7 @@
 //   m.Byte(0, 1)                // DefaultValue
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace quor {
 
 class TByteMatrix : public TComponent {
  public:
+  // The most cells a matrix may have (1 TiB); larger sizes raise the out-of-memory error
+  // without trying.
+  static constexpr size_t kMaxCells = size_t(1) << 40;
+
   // 1 x 1 holding 0, DefaultValue 0.
   explicit TByteMatrix(TComponent* AOwner);
   String ClassName() const override { return u"TByteMatrix"; }
@@ -41,7 +46,7 @@ class TByteMatrix : public TComponent {
   // New dimensions: cells inside the old and the new size keep their values, new cells are 0,
   // then Changed; true. False, changing nothing, when the size is the current one or a count is
   // below 1. Raises EQUORDStructError "Component \"<Name>\": not enough memory on heap" when
-  // the cells cannot be had.
+  // the cells cannot be had or exceed kMaxCells.
   bool Resize(int32_t NrColumns, int32_t NrRows);
 
   // The cell, or DefaultValue outside 1..NrOfColumns x 1..NrOfRows.
