@@ -88,3 +88,8 @@ awk 'function w(  s, n, k) { n = 3 + int(rand() * 10); s = ""; for (k = 0; k < n
 BEGIN { L = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"; srand(7)
   for (i = 0; i < 1000000; i++) printf "%s,%d,%s,%.6f,%s\n", w(), int(rand() * 1e6), w(), rand(), w() }' >"$tmp/lines.csv"
 process_row "csv sort --by 3 / sort -f -k3,3 1M lines" "$tmp/lines.csv" "$quor csv sort --by 3" "env LC_ALL=C sort -f -t, -k3,3"
+
+# quor count beside sort | uniq -c: 1,000,000 lines, 50,000 distinct ones.
+awk 'BEGIN { srand(11); for (i = 0; i < 1000000; i++) printf "entry %d: some words here\n", int(rand() * 50000) }' >"$tmp/count.txt"
+printf 'LC_ALL=C sort | LC_ALL=C uniq -c\n' >"$tmp/sort_uniq.sh"
+process_row "count / sort | uniq -c 1M lines" "$tmp/count.txt" "$quor count" "sh $tmp/sort_uniq.sh"

@@ -61,3 +61,13 @@
 #include "quor/dstruct/combinatorics.hpp"
 #include "quor/dstruct/nearest_value.hpp"
 #include "quor/dstruct/string_grid.hpp"
+
+// Data structures: the associative array, bit field and byte matrix, byte FIFO, run-length
+// coder, stacks and the string counter.
+#include "quor/dstruct/assoc_array.hpp"
+#include "quor/dstruct/bit_field.hpp"
+#include "quor/dstruct/byte_matrix.hpp"
+#include "quor/dstruct/fifo.hpp"
+#include "quor/dstruct/rle_coder.hpp"
+#include "quor/dstruct/stacks.hpp"
+#include "quor/dstruct/string_accu.hpp"
