@@ -49,9 +49,9 @@ expect_error() {
   [ "$status" = 1 ] || fail "$name: status $status"
   [ "$err" = "$want" ] || fail "$name: said '$err'"
 }
-expect_error "missing file" "quor: count: $tmp/none: Cannot open file \"$tmp/none\". No such file or directory" \
+expect_error "missing file" "quor: count: $tmp/none: No such file or directory" \
   "$quor" count "$tmp/none"
-expect_error "a directory" "quor: count: $tmp: Cannot open file \"$tmp\". Is a directory" "$quor" count "$tmp"
+expect_error "a directory" "quor: count: $tmp: Is a directory" "$quor" count "$tmp"
 expect_error "full disk" "quor: standard output: No space left on device" bash -c "\"$quor\" count \"$tmp/r\" >/dev/full"
 
 [ "$failures" = 0 ] && echo "count: all passed"

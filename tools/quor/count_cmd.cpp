@@ -32,26 +32,17 @@ namespace {
 
 constexpr int32_t kReadBlock = 1 << 20;
 
-// Blocks of FILE (opened as a file stream) or of standard input for "-" or no name.
+// Blocks of FILE, or of standard input for "-" or no name.
 class LineSource {
  public:
-  explicit LineSource(const std::string& name) : name_(name.empty() ? "-" : name) {
-    if (name_ != "-") file_ = std::make_unique<TFileStream>(FromUtf8(name_), fmOpenRead | fmShareDenyWrite);
-  }
+  explicit LineSource(const std::string& name) : name_(name.empty() ? "-" : name), in_(OpenInput("count", name_)) {}
   const std::string& Name() const { return name_; }
   // Up to `count` bytes; 0 at the end.
-  size_t Read(char* dst, size_t count) {
-    if (file_) return size_t(file_->Read(dst, int32_t(count)));
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, dst, count);
-      if (n >= 0) return size_t(n);
-      if (errno != EINTR) throw EReadError(u"Cannot read standard input. " + internal::ErrorText(errno));
-    }
-  }
+  size_t Read(char* dst, size_t count) { return size_t(in_->Read(dst, int32_t(count))); }
 
  private:
   std::string name_;
-  std::unique_ptr<TFileStream> file_;
+  std::unique_ptr<THandleStream> in_;
 };
 
 // Adds every line of `source` to `accu`; the line's bytes become the characters of one reused
@@ -132,11 +123,11 @@ void DemoDataStructures(DemoContext& ctx) {
           << ", name \"" << U8(settings.ResolveAsString(u"name")) << "\"\n";
   const std::filesystem::path xml = ctx.dir / "settings.xml";
   {
-    TFileStream out(FromUtf8(xml.string()), fmCreate);
+    TFileStream out(LibraryName(xml), fmCreate);
     settings.WriteToXMLStream(&out, true, u"probe");
   }
   TAssocArray back(nullptr);
-  TFileStream in(FromUtf8(xml.string()), fmOpenRead);
+  TFileStream in(LibraryName(xml), fmOpenRead);
   const bool read = back.ReadFromXMLStream(&in, u"probe");
   ctx.out << "  wrote " << xml.string() << " and read back " << (read ? back.NumEntries() : 0) << " entries\n";
 
