@@ -69,11 +69,11 @@ for f in $(if $(FUZZ_TARGETS),$(addprefix $(FUZZBUILD)/fuzz/fuzz_,$(FUZZ_TARGETS
       -artifact_prefix=$(FUZZBUILD)/ $(FUZZBUILD)/corpus/$$name fuzz/corpus/$$name \
       > $(FUZZBUILD)/$$name.log 2>&1; then \
     tail -n 40 $(FUZZBUILD)/$$name.log; exit 1; fi; \
-  grep -E '^#[0-9]+ +DONE' $(FUZZBUILD)/$$name.log | tail -n 1; \
+  grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZBUILD)/$$name.log | tail -n 1; \
   if [ "$(2)" = merge ]; then \
     $$f -merge=1 fuzz/corpus/$$name $(FUZZBUILD)/corpus/$$name > $(FUZZBUILD)/$$name.merge.log 2>&1 \
       || { tail -n 20 $(FUZZBUILD)/$$name.merge.log; exit 1; }; \
-    echo "   corpus: $$(ls fuzz/corpus/$$name | wc -l) files, $$(du -sk fuzz/corpus/$$name | cut -f1) KB"; \
+    echo "   corpus: $$(ls fuzz/corpus/$$name | wc -l) files, $$(cat fuzz/corpus/$$name/* | wc -c) bytes"; \
   fi; \
 done
 endef
