@@ -68,7 +68,6 @@ void CheckStrff(long double v, int32_t width, int32_t decimals) {
   } else if (v != 0) {
     std::string want = CScientific(v, decimals == -2 ? w + 2 : w, decimals == -2);
     if (width < 0 && want[0] == ' ') want[0] = '0';  // zero padding takes the sign blank
-    if (Ascii(s) != want) fprintf(stderr, "[%s] [%s]\n", Ascii(s).c_str(), want.c_str());
     FUZZ_CHECK(Ascii(s) == want);
   }
   // The forced "+" takes the place of a blank or padding zero in front, or goes in front.
