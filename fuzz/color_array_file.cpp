@@ -1,6 +1,8 @@
 // Any bytes as a color-array text file, read with and without AdjustSize (the first byte
 // chooses): no crash, no huge allocation, a size of at least 1; what was read writes back and
-// reads again to the same colors.
+// reads again to the same colors. The round trip takes at most the first kRoundTrip entries, so
+// a header that sizes the array to 65,536 entries does not cost a 600 KB file per input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include "quor/quorcolors/color_array.hpp"
 
 namespace {
+
+constexpr int32_t kRoundTrip = 1024;
 
 bool ReadFrom(quor::TMemoryStream& stream, quor::TColorArray& a, bool adjust) {
   quor::TextFile f;
@@ -32,13 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadFrom(in, a, adjust);
   if (a.Size() < 1 || a.Size() > 65536 + int32_t(size) + 128) std::abort();
 
+  quor::TColorArray head(nullptr);
+  head.SetSize(std::min(a.Size(), kRoundTrip));
+  head.CopyFrom(&a, 1, head.Size(), 1);
   quor::TMemoryStream out;
   quor::TextFile f;
   f.AssignStream(&out);
   f.Rewrite();
-  if (!a.WriteToOpenTextFile(f, 1, a.Size())) std::abort();
+  if (!head.WriteToOpenTextFile(f, 1, head.Size())) std::abort();
   f.Close();
   quor::TColorArray b(nullptr);
-  if (!ReadFrom(out, b, true) || !b.IsEqual(&a)) std::abort();
+  if (!ReadFrom(out, b, true) || !b.IsEqual(&head)) std::abort();
   return 0;
 }

@@ -9,16 +9,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_input.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/stringl/grep.hpp"
 #include "tests/stringl/grep_reference.hpp"
 
 namespace {
-
-quor::String Decode(std::string_view bytes, bool utf8) {
-  if (utf8) return quor::FromUtf8(bytes);
-  return quor::String(bytes.begin(), bytes.end());  // codes 0..255, one per byte
-}
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -42,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t flags = data[0];
   const size_t pattern_len = std::min<size_t>(data[1], size - 2);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const quor::String pattern = Decode(bytes.substr(0, pattern_len), flags & 2);
-  const quor::String text = Decode(bytes.substr(pattern_len), flags & 2);
+  const quor::String pattern = fuzz::Text(bytes.substr(0, pattern_len), flags & 2);
+  const quor::String text = fuzz::Text(bytes.substr(pattern_len), flags & 2);
 
   quor::TGrep g(nullptr);
   g.SetStopOnError(false);

@@ -20,6 +20,7 @@ BENCH_PACKAGES=(
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-14-dev      # libFuzzer and the sanitizer runtimes
+  zlib1g-dev libssl-dev         # references of the checksum target: zlib crc32, OpenSSL SHA-1
 )
 
 wanted=("${PACKAGES[@]}")
