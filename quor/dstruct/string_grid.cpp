@@ -175,7 +175,7 @@ bool TStringArray::ResizeIntern(int32_t Nc, int32_t Nr, bool keep_view) {
       const int64_t step = std::max<int32_t>(1, FAllocRowsBy);
       const int64_t cap = step * ((Nr - 1) / step + 1);
       if (cap > INT32_MAX) return false;
-      std::vector<uint32_t> refs(size_t(Nc + 1) * size_t(cap), 0);
+      internal::LargeVector<uint32_t> refs(size_t(Nc + 1) * size_t(cap), 0);
       const int32_t keep_c = std::min(Nc, FNCol), keep_r = std::min(Nr, FNRow);
       for (int32_t c = 0; c <= keep_c; ++c) {
         std::copy_n(&Ref(c, 1), keep_r, refs.begin() + ptrdiff_t(size_t(c) * size_t(cap)));
@@ -184,7 +184,7 @@ bool TStringArray::ResizeIntern(int32_t Nc, int32_t Nr, bool keep_view) {
       std::copy_n(FRowAttrib.begin(), keep_r, row_attrib.begin());
       std::vector<uint8_t> col_attrib(size_t(Nc), 0);
       std::copy_n(FColAttrib.begin(), keep_c, col_attrib.begin());
-      std::vector<int32_t> view(static_cast<size_t>(cap));
+      internal::LargeVector<int32_t> view(static_cast<size_t>(cap));
       for (size_t i = 0; i < view.size(); ++i) view[i] = int32_t(i + 1);
       if (keep_view) std::copy_n(FSortIx.begin(), keep_r, view.begin());
       FPoiArray.swap(refs);
@@ -574,7 +574,7 @@ struct RankItem {
 };
 
 // Sorts by `key`: a least-significant-digit radix sort over the bytes that differ.
-void RadixSort(std::vector<RankItem>& items, std::vector<RankItem>& scratch) {
+void RadixSort(internal::LargeVector<RankItem>& items, internal::LargeVector<RankItem>& scratch) {
   std::array<std::array<uint32_t, 256>, 8> count{};
   for (const RankItem& it : items) {
     for (int b = 0; b < 8; ++b) ++count[size_t(b)][(it.key >> (8 * b)) & 0xFF];
@@ -598,7 +598,7 @@ void RadixSort(std::vector<RankItem>& items, std::vector<RankItem>& scratch) {
 // whose equal keys have a bit of `tie_mask` set are ordered and told apart by `tie`.
 // Returns the highest rank.
 template <typename Tie>
-uint32_t AssignRanks(std::vector<RankItem>& items, std::vector<uint32_t>& rank, uint64_t tie_mask, Tie tie) {
+uint32_t AssignRanks(internal::LargeVector<RankItem>& items, internal::LargeVector<uint32_t>& rank, uint64_t tie_mask, Tie tie) {
   uint32_t r = 0;
   for (size_t i = 0; i < items.size();) {
     size_t j = i + 1;
@@ -659,8 +659,8 @@ void TStringArray::SortFolded(int32_t PrimCol, int32_t SecCol, bool AscendPrim, 
   // comparison is one integer comparison with the same outcome as comparing the keys.
   const int32_t n = FNRow;
   const auto& fold = FoldRanks();
-  std::vector<RankItem> items, scratch;
-  auto ranks = [&](int32_t c, bool ascending, std::vector<uint32_t>& rank) {
+  internal::LargeVector<RankItem> items, scratch;
+  auto ranks = [&](int32_t c, bool ascending, internal::LargeVector<uint32_t>& rank) {
     rank.assign(size_t(n), 0);
     if (c < 0 || c > FNCol) return;
     // Key: the first 7 characters as fold rank + 1 (0 pads a shorter text, which so sorts
@@ -686,7 +686,7 @@ void TStringArray::SortFolded(int32_t PrimCol, int32_t SecCol, bool AscendPrim, 
       for (uint32_t& r : rank) r = top - r;
     }
   };
-  std::vector<uint32_t> prim, sec;
+  internal::LargeVector<uint32_t> prim, sec;
   ranks(PrimCol, AscendPrim, prim);
   if (SecCol >= 1) {
     // Ties of the primary column go by the secondary one: rank the pairs.
@@ -697,7 +697,7 @@ void TStringArray::SortFolded(int32_t PrimCol, int32_t SecCol, bool AscendPrim, 
     AssignRanks(items, prim, 0, [](uint32_t, uint32_t) { return 0; });
   }
   // The view entries with their ranks in the high half: exchanges without branches.
-  std::vector<uint64_t> view(static_cast<size_t>(n));
+  internal::LargeVector<uint64_t> view(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const int32_t p = FSortIx[size_t(i)];
     view[size_t(i)] = (uint64_t(prim[size_t(p - 1)]) << 32) | uint32_t(p);

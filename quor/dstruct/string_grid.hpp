@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "quor/dstruct/internal/string_pool.hpp"
+#include "quor/host/internal/large_alloc.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/strings.hpp"
 #include "quor/host/text_file.hpp"
@@ -207,8 +208,8 @@ class TStringArray : public TComponent {
   int32_t FAllocRowsBy = 10;
   int32_t FRAllocated = 10;
   // References, column-major: column c, physical row p at c * FRAllocated + p - 1.
-  std::vector<uint32_t> FPoiArray;
-  std::vector<int32_t> FSortIx;
+  internal::LargeVector<uint32_t> FPoiArray;
+  internal::LargeVector<int32_t> FSortIx;
   internal::StringPool FStgPool;  // with FNumPoolAddr and FFirstFree
   std::vector<uint8_t> FRowAttrib;
   std::vector<uint8_t> FColAttrib;

@@ -1,12 +1,11 @@
 #include "quor/dstruct/internal/string_pool.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "quor/host/internal/large_alloc.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/quorbase/errors.hpp"
 
@@ -19,23 +18,6 @@ constexpr bool Fits(int32_t f, size_t n) { return f + int32_t(n) < StringPool::k
 void Put(TStringPool& block, int32_t pos, std::string_view s) {
   block[size_t(pos - 1)] = uint8_t(s.size());
   if (!s.empty()) std::memmove(block.data() + pos, s.data(), s.size());
-}
-
-constexpr size_t kHugePage = size_t(2) << 20;
-
-// Memory for a slab of `bytes`, released with free. Whole huge pages are placed on their
-// boundary and the kernel is advised to back them with huge pages, which spares most page
-// faults and address-translation misses while a big pool is filled and read.
-TStringPool* AllocateSlab(size_t bytes) {
-  void* p = nullptr;
-  if (bytes % kHugePage == 0) {
-    p = std::aligned_alloc(kHugePage, bytes);
-    if (p != nullptr) madvise(p, bytes, MADV_HUGEPAGE);  // advice only: failure is harmless
-  } else {
-    p = std::malloc(bytes);
-  }
-  if (p == nullptr) throw std::bad_alloc();
-  return static_cast<TStringPool*>(p);
 }
 
 }  // namespace
@@ -100,7 +82,7 @@ void StringPool::Store(uint32_t& ref, std::string_view s) {
   ref = (uint32_t(hint + 1) << 16) | uint32_t(f);
 }
 
-void StringPool::Free::operator()(TStringPool* p) const noexcept { std::free(p); }
+void StringPool::Free::operator()(TStringPool* p) const noexcept { FreeLarge(p); }
 
 void StringPool::AddBlock() {
   if (slab_room_ == 0) {
@@ -109,7 +91,7 @@ void StringPool::AddBlock() {
     const int n = std::clamp(NumBlocks(), 1, kSlabBlocks);
     blocks_.reserve(blocks_.size() + size_t(n));  // nothing below fails once the slab is kept
     first_free_.reserve(first_free_.size() + size_t(n));
-    std::unique_ptr<TStringPool, Free> slab(AllocateSlab(size_t(n) * sizeof(TStringPool)));
+    std::unique_ptr<TStringPool, Free> slab(static_cast<TStringPool*>(AllocateLarge(size_t(n) * sizeof(TStringPool))));
     slabs_.push_back(std::move(slab));
     slab_size_ = slab_room_ = n;
   }

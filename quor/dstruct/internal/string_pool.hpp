@@ -74,7 +74,7 @@ class StringPool {
     void operator()(TStringPool* p) const noexcept;
   };
   // Blocks are allocated in slabs; bytes past a block's first-free position are unspecified.
-  // A full slab (2 MB) lies on a 2 MB boundary with the kernel's huge-page advice.
+  // A full slab (2 MB) comes from AllocateLarge (huge pages).
   static constexpr int kSlabBlocks = 64;
   std::vector<std::unique_ptr<TStringPool, Free>> slabs_;
   int slab_size_ = 0;  // blocks in the newest slab
