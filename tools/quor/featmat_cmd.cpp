@@ -68,7 +68,7 @@ void SaveMatrix(const std::string& command, const std::string& name, TFeatureMat
       f.Rewrite();
       m.SaveToOpenFile(f);
       f.Close();
-      std::cout.write(static_cast<const char*>(stream.Memory()), std::streamsize(stream.Size()));
+      std::cout.write(reinterpret_cast<const char*>(stream.Memory()), std::streamsize(stream.Size()));
     } else {
       m.Save(OSName{name});
     }
