@@ -451,8 +451,10 @@ namespace {
 const Char* ResetText(TFeatKind k) { return k == fkInteger || k == fkDouble ? u"0" : u""; }
 }  // namespace
 
+// Without features there are no values, and no event per object either: the object count
+// alone may be in the billions.
 void TFeatureMatrix::ResetToDefault() {
-  for (int32_t o = 1; o <= FNObjs; ++o) {
+  for (int32_t o = 1; FNFeats > 0 && o <= FNObjs; ++o) {
     for (int32_t f = 1; f <= FNFeats; ++f) Cell(f, o) = ResetText(Kind(f));
     Changed();
   }
@@ -637,7 +639,7 @@ void TFeatureMatrix::SaveToOpenFile(TextFile& F) {
   line += u' ';
   AppendInt(line, FNObjs);
   F.WriteLn(line);
-  for (int32_t o = 1; o <= FNObjs; ++o) {
+  for (int32_t o = 1; FNFeats > 0 && o <= FNObjs; ++o) {
     for (int32_t f = 1; f <= FNFeats; ++f) {
       const String& v = Cell(f, o);
       if (v.empty()) continue;

@@ -134,7 +134,7 @@ void Csv(const std::string& name) {
   out += '\n';
   // Read every value as text, whatever its feature's kind.
   for (int32_t f = 1; f <= m.NFeatures(); ++f) m.SetFeatType(f, f, fkString);
-  for (int32_t o = 1; o <= m.NObjects(); ++o) {
+  for (int32_t o = 1; m.NFeatures() > 0 && o <= m.NObjects(); ++o) {  // no fields, no records
     for (int32_t f = 1; f <= m.NFeatures(); ++f) {
       if (f > 1) out += ',';
       AppendCsvField(out, U8(m.FeatVal(f, o)));
