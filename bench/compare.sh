@@ -5,6 +5,8 @@
 # Usage: bench/compare.sh [BUILD_DIR] [--benchmark_filter=...]
 # QUOR_BENCH_MIB sets the data size of the checksum benchmarks and of the whole-process file
 # (default 256), so that QUOR_BENCH_MIB=16 gives a quick run.
+# feature_matrix_bench measures its peer, Python's csv module, by running python3 (the peer rows
+# show "-" without it).
 set -euo pipefail
 build=${1:-build}
 shift || true

@@ -71,3 +71,6 @@
 #include "quor/dstruct/rle_coder.hpp"
 #include "quor/dstruct/stacks.hpp"
 #include "quor/dstruct/string_accu.hpp"
+
+// Data structures: the feature matrix.
+#include "quor/dstruct/feature_matrix.hpp"
