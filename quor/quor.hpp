@@ -4,13 +4,17 @@
 
 // Host layer: text, errors, components, streams, files, numbers, dates, random numbers.
 #include "quor/host/array.hpp"
+#include "quor/host/bitmap.hpp"
 #include "quor/host/bool_vector.hpp"
+#include "quor/host/canvas.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
 #include "quor/host/exceptions.hpp"
+#include "quor/host/fonts.hpp"
 #include "quor/host/graphics_types.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/host/paths.hpp"
+#include "quor/host/printer.hpp"
 #include "quor/host/random.hpp"
 #include "quor/host/set.hpp"
 #include "quor/host/streams.hpp"
