@@ -24,6 +24,7 @@
 #include "quor/host/variant.hpp"
 
 // Core: types, enumerations, errors, process status, tables, constants.
+#include "quor/quorbase/drawing.hpp"
 #include "quor/quorbase/errors.hpp"
 #include "quor/quorbase/proc_status.hpp"
 #include "quor/quorbase/tables.hpp"
