@@ -28,6 +28,7 @@
 #include "quor/quorbase/errors.hpp"
 #include "quor/quorbase/proc_status.hpp"
 #include "quor/quorbase/tables.hpp"
+#include "quor/quorbase/text_labels.hpp"
 #include "quor/quorbase/types.hpp"
 #include "quor/quorbase/univconst.hpp"
 
