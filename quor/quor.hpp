@@ -4,13 +4,17 @@
 
 // Host layer: text, errors, components, streams, files, numbers, dates, random numbers.
 #include "quor/host/array.hpp"
+#include "quor/host/bitmap.hpp"
 #include "quor/host/bool_vector.hpp"
+#include "quor/host/canvas.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
 #include "quor/host/exceptions.hpp"
+#include "quor/host/fonts.hpp"
 #include "quor/host/graphics_types.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/host/paths.hpp"
+#include "quor/host/printer.hpp"
 #include "quor/host/random.hpp"
 #include "quor/host/set.hpp"
 #include "quor/host/streams.hpp"
@@ -20,9 +24,11 @@
 #include "quor/host/variant.hpp"
 
 // Core: types, enumerations, errors, process status, tables, constants.
+#include "quor/quorbase/drawing.hpp"
 #include "quor/quorbase/errors.hpp"
 #include "quor/quorbase/proc_status.hpp"
 #include "quor/quorbase/tables.hpp"
+#include "quor/quorbase/text_labels.hpp"
 #include "quor/quorbase/types.hpp"
 #include "quor/quorbase/univconst.hpp"
 

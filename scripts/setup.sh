@@ -12,11 +12,14 @@ PACKAGES=(
   g++ cmake make pkg-config     # toolchain
   libgtest-dev libgmock-dev     # tests
   libcli11-dev                  # command-line parsing of the quor tool
+  libpng-dev libfreetype-dev libfontconfig-dev  # graphics: PNG files, font rendering and lookup
+  fonts-dejavu-core             # a known font family, so text looks the same everywhere
 )
 BENCH_PACKAGES=(
   libbenchmark-dev              # Google Benchmark
   zlib1g-dev libssl-dev         # peers: zlib crc32, OpenSSL SHA-1
   libpcre2-dev coreutils        # peers: PCRE2, base64
+  libcairo2-dev                 # peer: Cairo drawing
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-14-dev      # libFuzzer and the sanitizer runtimes

@@ -36,4 +36,11 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = Set<TFontStyle, 4>;
 
+// How a pen draws lines: solid, one of the dash patterns (for pens of width 1; wider pens draw
+// solid), not at all (psClear), or solid inside the shape's bounds (psInsideFrame).
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+
+// How a brush fills: with its color, or not at all.
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+
 }  // namespace quor
