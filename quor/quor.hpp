@@ -8,6 +8,8 @@
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
 #include "quor/host/exceptions.hpp"
+#include "quor/host/file_ops.hpp"
+#include "quor/host/file_search.hpp"
 #include "quor/host/graphics_types.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/host/paths.hpp"
