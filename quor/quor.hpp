@@ -73,3 +73,6 @@
 #include "quor/dstruct/rle_coder.hpp"
 #include "quor/dstruct/stacks.hpp"
 #include "quor/dstruct/string_accu.hpp"
+
+// File system: path and file-name utilities, text-file utilities.
+#include "quor/filesys/path_utils.hpp"
