@@ -76,3 +76,4 @@
 
 // File system: path and file-name utilities, text-file utilities.
 #include "quor/filesys/path_utils.hpp"
+#include "quor/filesys/text_file_utils.hpp"
