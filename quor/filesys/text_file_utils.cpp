@@ -109,11 +109,46 @@ size_t CountByte(const char* p, size_t n, char c) {
   return count;
 }
 
+// The number of CR and LF bytes in p[0, n).
+size_t CountLineBreaks(const char* p, size_t n) {
+  size_t count = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (i + 16 <= n) {
+    __m128i acc = _mm_setzero_si128();
+    const size_t rounds = std::min<size_t>((n - i) / 16, 255);
+    for (size_t r = 0; r < rounds; ++r, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      acc = _mm_sub_epi8(acc, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    }
+    const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+    count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; i < n; ++i) count += p[i] == '\r' || p[i] == '\n';
+  return count;
+}
+
+// The first occurrence of `needle` in p[0, n), or nullptr: memchr finds candidates for its
+// first byte, the rest is compared.
+const char* FindBytes(const char* p, size_t n, std::string_view needle) {
+  const char* end = p + n;
+  for (const char* q = p; size_t(end - q) >= needle.size();) {
+    q = static_cast<const char*>(std::memchr(q, needle[0], size_t(end - q) - needle.size() + 1));
+    if (q == nullptr) return nullptr;
+    if (std::memcmp(q + 1, needle.data() + 1, needle.size() - 1) == 0) return q;
+    ++q;
+  }
+  return nullptr;
+}
+
 // Walks the line ends of a file the way the text reader splits lines (CR LF, LF, or a lone
 // CR). `on_end(offset)` is called with the offset behind each line end; returns the number of
 // lines and sets `size` to the file's length.
+// Only the latest `wanted` line ends matter to the caller: in a block without CR the line
+// feeds are counted and only the last `wanted` of them are reported.
 template <typename OnEnd>
-uint64_t WalkLineEnds(RawFile& f, uint64_t& size, OnEnd on_end) {
+uint64_t WalkLineEnds(RawFile& f, uint64_t& size, size_t wanted, OnEnd on_end) {
   std::unique_ptr<char[]> buf(new char[kBlock]);
   uint64_t base = 0, lines = 0;
   bool pending_cr = false;  // the previous block ended in CR
@@ -133,11 +168,19 @@ uint64_t WalkLineEnds(RawFile& f, uint64_t& size, OnEnd on_end) {
       }
     }
     if (std::memchr(p + i, '\r', n - i) == nullptr) {
-      for (const char* q; (q = static_cast<const char*>(std::memchr(p + i, '\n', n - i))) != nullptr;) {
-        i = size_t(q - p) + 1;
-        on_end(base + i);
-        ++lines;
+      const size_t found = CountByte(p + i, n - i, '\n');
+      lines += found;
+      // The last min(found, wanted) line feeds, found from the end, reported in order.
+      size_t ends[64];
+      size_t todo = std::min(found, wanted), lo = i;
+      std::vector<size_t> many;
+      size_t* out = todo <= 64 ? ends : (many.resize(todo), many.data());
+      for (size_t k = todo, hi = n; k > 0; --k) {
+        const char* q = static_cast<const char*>(memrchr(p + lo, '\n', hi - lo));
+        hi = size_t(q - p);
+        out[k - 1] = hi + 1;
       }
+      for (size_t k = 0; k < todo; ++k) on_end(base + out[k]);
     } else {
       for (; i < n; ++i) {
         if (p[i] == '\n') {
@@ -442,7 +485,7 @@ TStrArray ReadLastNLinesOfTextFile(const String& FileName, int32_t N, int32_t& N
   std::vector<uint64_t> starts(keep + 1, 0);  // ring of the latest line starts, 0 first
   size_t next = 1 % (keep + 1);
   uint64_t size = 0;
-  const uint64_t lines = WalkLineEnds(f, size, [&](uint64_t offset) {
+  const uint64_t lines = WalkLineEnds(f, size, keep + 1, [&](uint64_t offset) {
     starts[next] = offset;
     next = (next + 1) % (keep + 1);
   });
@@ -590,15 +633,15 @@ int32_t DetectStringInFile(const String& FileName, const String& SearchStr, bool
         if (p[i] >= 'A' && p[i] <= 'Z') p[i] = char(p[i] + 32);
       }
     }
-    if (const void* hit = memmem(p, len, needle.data(), needle.size())) {
-      const size_t at = size_t(static_cast<const char*>(hit) - p);
-      const int64_t offset = chars_before + int64_t(at) - int64_t(CountByte(p, at, '\n') + CountByte(p, at, '\r')) + 1;
+    if (const char* hit = FindBytes(p, len, needle)) {
+      const size_t at = size_t(hit - p);
+      const int64_t offset = chars_before + int64_t(at) - int64_t(CountLineBreaks(p, at)) + 1;
       f.Close();
       return offset <= MaxChars ? int32_t(offset) : 0;
     }
     const size_t moved = std::min(keep, len);
     const size_t done = len - moved;
-    chars_before += int64_t(done) - int64_t(CountByte(p, done, '\n') + CountByte(p, done, '\r'));
+    chars_before += int64_t(done) - int64_t(CountLineBreaks(p, done));
     if (chars_before >= MaxChars) break;  // every later match lies beyond the limit
     std::memmove(p, p + done, moved);
     carry = moved;
