@@ -95,3 +95,7 @@ process_row "csv sort --by 3 / sort -f -k3,3 1M lines" "$tmp/lines.csv" "$quor c
 awk 'BEGIN { srand(11); for (i = 0; i < 1000000; i++) printf "entry %d: some words here\n", int(rand() * 50000) }' >"$tmp/count.txt"
 printf 'LC_ALL=C sort | LC_ALL=C uniq -c\n' >"$tmp/sort_uniq.sh"
 process_row "count / sort | uniq -c 1M lines" "$tmp/count.txt" "$quor count" "sh $tmp/sort_uniq.sh"
+
+# quor text count / tail beside wc -l / tail on the same 1,000,000 lines (named files).
+process_row "text count / wc -l 1M lines" /dev/null "$quor text count $tmp/count.txt" "wc -l $tmp/count.txt"
+process_row "text tail / tail -n 10 1M lines" /dev/null "$quor text tail $tmp/count.txt" "tail -n 10 $tmp/count.txt"

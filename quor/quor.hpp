@@ -10,6 +10,8 @@
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
 #include "quor/host/exceptions.hpp"
+#include "quor/host/file_ops.hpp"
+#include "quor/host/file_search.hpp"
 #include "quor/host/fonts.hpp"
 #include "quor/host/graphics_types.hpp"
 #include "quor/host/numbers.hpp"
@@ -80,3 +82,7 @@
 
 // Data structures: the feature matrix.
 #include "quor/dstruct/feature_matrix.hpp"
+
+// File system: path and file-name utilities, text-file utilities.
+#include "quor/filesys/path_utils.hpp"
+#include "quor/filesys/text_file_utils.hpp"
