@@ -12,6 +12,7 @@
 #include "quor/host/numbers.hpp"
 #include "quor/host/paths.hpp"
 #include "quor/host/random.hpp"
+#include "quor/host/registry.hpp"
 #include "quor/host/set.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/host/string_list.hpp"

@@ -12,6 +12,7 @@ PACKAGES=(
   g++ cmake make pkg-config     # toolchain
   libgtest-dev libgmock-dev     # tests
   libcli11-dev                  # command-line parsing of the quor tool
+  libsqlite3-dev                # the registry store
 )
 BENCH_PACKAGES=(
   libbenchmark-dev              # Google Benchmark
