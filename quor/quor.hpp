@@ -72,3 +72,8 @@
 #include "quor/dstruct/rle_coder.hpp"
 #include "quor/dstruct/stacks.hpp"
 #include "quor/dstruct/string_accu.hpp"
+
+// File system: registry values as text, the text-to-number scanners, system information.
+#include "quor/filesys/registry_utils.hpp"
+#include "quor/filesys/system_info.hpp"
+#include "quor/filesys/text_scanners.hpp"

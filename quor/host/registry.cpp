@@ -217,7 +217,7 @@ auto TRegistry::Write(const String& what, bool create, F&& body) {
 bool TRegistry::Connect(bool create) {
   if (db_ != nullptr) return true;
   struct stat st {};
-  if (!create && ::stat(file_.c_str(), &st) != 0 && errno == ENOENT) return false;
+  if (!create && ::stat(file_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return false;
   if (file_.empty()) Fail("no file name");
   if (create) MakeParents(file_);
   // A write-protected file opens read-only: reads work, writes raise.
