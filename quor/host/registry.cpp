@@ -230,11 +230,19 @@ bool TRegistry::Connect(bool create) {
   try {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    // WAL: readers never block the writer; synchronous=FULL: a commit is on disk when it returns.
+    // Each call of the file-system functions opens and closes a connection: a checkpoint at
+    // every close would cost several disk syncs a call. The log is checkpointed as it grows.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // WAL: readers never block the writer. synchronous=NORMAL: a commit that returned survives
+    // the death of the process (it is in the log); a power cut can undo the last commits but
+    // never corrupts the store. FULL would sync the disk at every commit, ten times the cost.
     RegStatement(db_, "PRAGMA journal_mode=WAL", file_).Step();
-    RegStatement(db_, "PRAGMA synchronous=FULL", file_).Step();
-    RegStatement version(db_, "PRAGMA user_version", file_);
-    const int64_t have = version.Step() ? version.Int(0) : 0;
+    RegStatement(db_, "PRAGMA synchronous=NORMAL", file_).Step();
+    int64_t have = 0;
+    {  // the statement must be finished before the write below, or its read lock would stay
+      RegStatement version(db_, "PRAGMA user_version", file_);
+      have = version.Step() ? version.Int(0) : 0;
+    }
     if (have > kSchemaVersion) Fail("written by a newer version of quor");
     if (have < kSchemaVersion) {
       Write(u"", true, [&] {
