@@ -12,7 +12,7 @@ kills=${3:-20}
 soak=$build/bench/registry_soak
 [ -x "$soak" ] || { echo "registry_soak: no $soak (configure with -DQUOR_BUILD_BENCH=ON)" >&2; exit 1; }
 tmp=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$tmp"' EXIT
 export QUOR_REGISTRY=$tmp/reg.db
 start=$(date +%s.%N)
 

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
 constexpr int kSchemaVersion = 1;
+constexpr int kCheckpointFrames = 256;  // pages in the log before a write checkpoints it
 
 struct RootName {
   HKEY key;
@@ -197,10 +198,10 @@ auto TRegistry::Write(const String& what, bool create, F&& body) {
   try {
     if constexpr (std::is_void_v<R>) {
       body();
-      RegStatement(db_, "COMMIT", file_).Step();
+      Commit();
     } else {
       R result = body();
-      RegStatement(db_, "COMMIT", file_).Step();
+      Commit();
       return result;
     }
   } catch (const ERegistryException&) {
@@ -233,6 +234,11 @@ bool TRegistry::Connect(bool create) {
     // Each call of the file-system functions opens and closes a connection: a checkpoint at
     // every close would cost several disk syncs a call. The log is checkpointed as it grows.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Instead, a write that leaves the log long checkpoints it and truncates it (see Write):
+    // the log must not grow while readers keep coming, for every opening reads it through.
+    sqlite3_wal_hook(
+        db_, [](void* frames, sqlite3*, const char*, int n) { *static_cast<int*>(frames) = n; return SQLITE_OK; },
+        &wal_frames_);
     // WAL: readers never block the writer. synchronous=NORMAL: a commit that returned survives
     // the death of the process (it is in the log); a power cut can undo the last commits but
     // never corrupts the store. FULL would sync the disk at every commit, ten times the cost.
@@ -271,6 +277,17 @@ bool TRegistry::Connect(bool create) {
     throw;
   }
   return true;
+}
+
+// Commits the write transaction; then, when the log has grown long, copies it into the
+// database and empties it (waiting for readers as for a busy store; a checkpoint that cannot
+// finish now is retried after a later write).
+void TRegistry::Commit() {
+  RegStatement(db_, "COMMIT", file_).Step();
+  if (wal_frames_ >= kCheckpointFrames) {
+    wal_frames_ = 0;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
 }
 
 bool TRegistry::CanWrite(bool relative) const {

@@ -153,6 +153,7 @@ class TRegistry : public TObject {
  private:
   struct Value;
   bool Connect(bool create);
+  void Commit();
   bool CanWrite(bool relative) const;
   int64_t Node() const;
   int64_t Resolve(const String& key, bool create, String* path);
@@ -172,6 +173,7 @@ class TRegistry : public TObject {
   int64_t key_ = 0;  // the open key's row, 0 for none
   String path_;
   bool key_writable_ = true;
+  int wal_frames_ = 0;  // pages in the log after the last commit
 };
 
 }  // namespace quor
