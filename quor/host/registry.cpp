@@ -231,11 +231,9 @@ bool TRegistry::Connect(bool create) {
   try {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
-    // Each call of the file-system functions opens and closes a connection: a checkpoint at
-    // every close would cost several disk syncs a call. The log is checkpointed as it grows.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Instead, a write that leaves the log long checkpoints it and truncates it (see Write):
-    // the log must not grow while readers keep coming, for every opening reads it through.
+    // The last connection to close copies the log into the database and removes it, so a
+    // store at rest is the one file. While connections overlap, a write that leaves the log
+    // long checkpoints and truncates it (see Commit): steady readers must not let it grow.
     sqlite3_wal_hook(
         db_, [](void* frames, sqlite3*, const char*, int n) { *static_cast<int*>(frames) = n; return SQLITE_OK; },
         &wal_frames_);
