@@ -18,6 +18,7 @@
 #include "quor/host/paths.hpp"
 #include "quor/host/printer.hpp"
 #include "quor/host/random.hpp"
+#include "quor/host/registry.hpp"
 #include "quor/host/set.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/host/string_list.hpp"
@@ -86,3 +87,7 @@
 // File system: path and file-name utilities, text-file utilities.
 #include "quor/filesys/path_utils.hpp"
 #include "quor/filesys/text_file_utils.hpp"
+// File system: registry values as text, the text-to-number scanners, system information.
+#include "quor/filesys/registry_utils.hpp"
+#include "quor/filesys/system_info.hpp"
+#include "quor/filesys/text_scanners.hpp"

@@ -14,6 +14,7 @@ PACKAGES=(
   libcli11-dev                  # command-line parsing of the quor tool
   libpng-dev libfreetype-dev libfontconfig-dev  # graphics: PNG files, font rendering and lookup
   fonts-dejavu-core             # a known font family, so text looks the same everywhere
+  libsqlite3-dev                # the registry store
 )
 BENCH_PACKAGES=(
   libbenchmark-dev              # Google Benchmark
