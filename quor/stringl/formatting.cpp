@@ -233,6 +233,12 @@ String TimeString(double Seconds, uint8_t Format) {
       }
       break;
     default: {  // 5: the hour of the day on a 12-hour clock
+      if (!std::isfinite(hours)) {  // an infinite duration has no hour of the day
+        AppendHours(out, hours, kBlank);
+        out.push_back(u':');
+        AppendTwoDigits(out, m);
+        break;
+      }
       const int32_t h24 = int32_t(std::fmod(hours, 24.0L));
       const int32_t h12 = h24 % 12 == 0 ? 12 : h24 % 12;
       if (h12 < 10) out.push_back(kBlank);
