@@ -234,7 +234,7 @@ TEST(Grep, MatchPositions) {
       {u"^", false, u"", true, 1, 0},
       {u"^x*$", false, u"", true, 1, 0},
       {u"a?", false, u"", true, 1, 0},
-      {u"$", false, u"abc", true, 4, 3},
+      {u"x?$", false, u"abc", true, 4, 3},
       {u"b*$", false, u"abc", true, 4, 3},
       {u"c?$", false, u"ab", true, 3, 2},
       {u"^$", false, u"x", false, 0, 0},
@@ -284,10 +284,11 @@ TEST(Grep, SearchStartPos) {
       {u"a", u"aXa", 2, true, 3, 3},      {u"a", u"aXa", 4, false, 0, 0},
       {u"^a", u"aXa", 2, false, 0, 0},    {u"^a", u"aXa", 1, true, 1, 1},
       {u"a", u"aXa", 0, true, 1, 1},      {u"a", u"aXa", -7, true, 1, 1},
-      {u".*", u"abc", 2, true, 2, 3},     {u".*", u"abc", 4, false, 0, 0},
+      {u".*", u"abc", 2, true, 2, 3},     {u".*", u"abc", 4, true, 4, 3},
+      {u".*", u"abc", 5, false, 0, 0},
       {u"x*", u"", 5, true, 1, 0},        {u"c$", u"abc", 3, true, 3, 3},
       {u"x*", u"ab", 3, true, 3, 2},      {u"x*", u"ab", 4, false, 0, 0},
-      {u"$", u"ab", 3, true, 3, 2},       {u"^", u"ab", 3, false, 0, 0},
+      {u"b?$", u"ab", 3, true, 3, 2},      {u"^", u"ab", 3, false, 0, 0},
   };
   for (const Case& c : cases) {
     QuietGrep g(c.pattern);

@@ -188,6 +188,7 @@ const CLI::App* DeepestCommand(const CLI::App& app) {
 }
 
 StdoutBuffer* g_stdout = nullptr;
+bool g_stdout_reported = false;  // a failed write is reported once
 
 }  // namespace
 
@@ -197,7 +198,8 @@ void FlushStandardOutput(const std::string& command) {
   const bool stdio_failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
   const int stdio_errno = errno;
   const int buffered = g_stdout != nullptr ? g_stdout->error() : 0;
-  if (buffered != 0 || !std::cout.good() || stdio_failed) {
+  if ((buffered != 0 || !std::cout.good() || stdio_failed) && !g_stdout_reported) {
+    g_stdout_reported = true;
     const int why = buffered != 0 ? buffered : stdio_errno != 0 ? stdio_errno : EIO;
     throw Failure{command.empty() ? "standard output" : command + ": standard output", std::strerror(why)};
   }
