@@ -233,8 +233,8 @@ void DigestFiles(const Digest& d, std::vector<std::string> files) {
       ++unreadable;
     }
   }
-  std::cout.flush();
-  if (unreadable > 0) throw Failure{d.name, Plural(unreadable, "file", "files") + " could not be read"};
+  // Each unreadable file has had its one-line message: the status says the rest.
+  if (unreadable > 0) throw CLI::RuntimeError(1);
 }
 
 void AddDigestCommand(CLI::App& app, const char* name, const char* help, std::function<Digest()> make,
