@@ -298,9 +298,16 @@ void RunSort(const SortOptions& o) {
   // The line end a last record without one gets when it moves: that of the first record.
   const size_t first_lf = data.find('\n');
   const std::string eol = first_lf != std::string::npos && first_lf > 0 && data[first_lf - 1] == '\r' ? "\r\n" : "\n";
+  // Records are gathered into blocks of about a megabyte before they are written.
+  std::string block;
+  auto flush = [&] {
+    std::cout.write(block.data(), std::streamsize(block.size()));
+    block.clear();
+  };
   auto write = [&](size_t begin, size_t end) {
-    std::cout.write(data.data() + begin, std::streamsize(end - begin));
-    if (end == data.size() && data.back() != '\n') std::cout << eol;
+    block.append(data, begin, end - begin);
+    if (end == data.size() && data.back() != '\n') block += eol;
+    if (block.size() >= (size_t(1) << 20)) flush();
   };
   if (o.header) {
     reader.Next(0, [](int32_t, std::string_view) {});
@@ -353,6 +360,7 @@ void RunSort(const SortOptions& o) {
     return c != 0 ? c < 0 : a.row < b.row;
   });
   for (const Item& item : items) write(begins[item.row], begins[item.row + 1]);
+  flush();
 }
 
 void AddDetect(CLI::App& csv) {

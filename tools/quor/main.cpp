@@ -96,40 +96,32 @@ void RunDemo(DemoContext& ctx) {
 
 namespace {
 
-// Standard output for std::cout: a buffer over descriptor 1 that keeps the reason of the first
-// failed write, so that the message names that write's reason and not a later errno.
+// Standard output for std::cout: every write goes straight to C's stdout (so output of
+// printf and of std::cout keeps its order), and the reason of the first failed write is kept,
+// so that the message names that write's reason and not a later errno.
 class StdoutBuffer : public std::streambuf {
  public:
-  StdoutBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
   int error() const { return error_; }
 
  protected:
   int_type overflow(int_type c) override {
-    if (!Drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
   }
-  int sync() override { return Drain() ? 0 : -1; }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    errno = 0;
+    const size_t done = std::fwrite(s, 1, size_t(n), stdout);
+    if (done < size_t(n) && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return std::streamsize(done);
+  }
+  int sync() override {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return error_ == 0 ? 0 : -1;
+  }
 
  private:
-  bool Drain() {
-    const char* p = pbase();
-    while (p < pptr() && error_ == 0) {
-      const ssize_t n = write(STDOUT_FILENO, p, size_t(pptr() - p));
-      if (n >= 0) {
-        p += n;
-      } else if (errno != EINTR) {
-        error_ = errno;
-      }
-    }
-    setp(buffer_, buffer_ + sizeof buffer_);
-    return error_ == 0;
-  }
-
-  char buffer_[1 << 16];
   int error_ = 0;
 };
 
@@ -212,7 +204,6 @@ int main(int argc, char** argv) {
   static StdoutBuffer out_buffer;
   g_stdout = &out_buffer;
   std::cout.rdbuf(&out_buffer);
-  if (isatty(STDOUT_FILENO) == 1) std::cout << std::unitbuf;  // a terminal sees each line at once
   CLI::App app{"quor - base library for scientific and engineering applications", "quor"};
   app.set_version_flag("-V,--version", "quor " QUOR_VERSION);
   app.require_subcommand(1);
