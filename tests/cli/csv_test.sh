@@ -48,6 +48,8 @@ expect "quoted, detect" 'comma\n' "$quor" csv detect "$tmp/q.csv"
 expect "detect ignores quoted text" 'comma\n' "$quor" csv detect < <(printf '"a;b;c",d\n')
 expect "NUL in the first line" 'count\t1\nsum\t5\nmean\t5\nmin\t5\nmax\t5\nskipped\t0\n' \
   "$quor" csv stats --col 2 --header < <(printf 'id\0,val\n1,5\n')
+# Without a delimiter a line is one field: quotes and NUL bytes are ordinary bytes.
+expect "no delimiter" '"a\nb\0z\n' "$quor" csv sort --by 1 < <(printf 'b\0z\n"a\n')
 # Bad cells are reported in readable UTF-8 and skipped.
 err=$("$quor" csv stats --col 2 "$tmp/q.csv" 2>&1 >/dev/null)
 [ "$err" = "quor: csv stats: $tmp/q.csv: line 1, field 2: not a number: \"Z$(printf '\xc3\xbc')rich\" (skipped)

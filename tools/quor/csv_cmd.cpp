@@ -126,15 +126,16 @@ class Arena {
 // quoted fields belong to the record.
 class RecordReader {
  public:
+  // Without a delimiter (0) a record is one field and quotes are ordinary characters.
   RecordReader(std::string_view data, char delimiter, std::string what)
-      : data_(data), delimiter_(delimiter), what_(std::move(what)) {}
+      : data_(data), delimiter_(delimiter == '\0' ? '\n' : delimiter), quoting_(delimiter != '\0'),
+        what_(std::move(what)) {}
 
   bool AtEnd() const { return pos_ >= data_.size(); }
   size_t Pos() const { return pos_; }
 
-  // Reads the next record and hands fields 1..`wanted` that it has to `field(col, raw)`
-  // (raw: the field's bytes as written, quotes and all); returns the record's field count,
-  // or 0 when more than `wanted` fields exist and were not counted.
+  // Reads the next record and hands those of its fields 1..`wanted` that it has to
+  // `field(col, raw)` (raw: the field's bytes as written, quotes and all; no line end).
   template <typename OnField>
   void Next(int32_t wanted, OnField field) {
     const char* const d = data_.data();
@@ -142,7 +143,7 @@ class RecordReader {
     size_t p = pos_;
     for (int32_t col = 1;; ++col) {
       const size_t begin = p;
-      if (p < n && d[p] == '"' && delimiter_ != '\0') p = QuotedEnd(p, col);
+      if (p < n && d[p] == '"' && quoting_) p = QuotedEnd(p, col);
       while (p < n && d[p] != delimiter_ && d[p] != '\n') ++p;
       size_t end = p;
       if ((p >= n || d[p] == '\n') && end > begin && d[end - 1] == '\r') --end;
@@ -201,6 +202,7 @@ class RecordReader {
 
   std::string_view data_;
   char delimiter_;
+  bool quoting_;
   std::string what_;
   size_t pos_ = 0;
 };
