@@ -201,9 +201,16 @@ void FlushStandardOutput(const std::string& command) {
 
 int main(int argc, char** argv) {
   using namespace quor::cli;
-  static StdoutBuffer out_buffer;
+  StdoutBuffer out_buffer;
   g_stdout = &out_buffer;
-  std::cout.rdbuf(&out_buffer);
+  // std::cout gets its own buffer back before this one ends (it is flushed once more at exit).
+  struct RestoreCout {
+    std::streambuf* old;
+    ~RestoreCout() {
+      std::cout.rdbuf(old);
+      g_stdout = nullptr;
+    }
+  } restore{std::cout.rdbuf(&out_buffer)};
   CLI::App app{"quor - base library for scientific and engineering applications", "quor"};
   app.set_version_flag("-V,--version", "quor " QUOR_VERSION);
   app.require_subcommand(1);
