@@ -21,7 +21,9 @@ $(BUILD)/CMakeCache.txt: | setup
 build: setup $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The demo needs the library and the tool only; `make test` builds the test programs.
+run: setup $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target quor_cli
 	@$(BUILD)/tools/quor/quor demo
 
 test: build

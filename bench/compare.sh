@@ -84,12 +84,43 @@ printf "%-40s %14s %14s %8s\n" "operation" "ours" "peer" "ratio"
 process_row "base64 --wrap / base64 -w 60 $mib MiB" "$tmp/data" "$quor base64 --wrap" "base64 -w 60"
 process_row "base64 -d $mib MiB" "$tmp/data.b64" "$quor base64 -d" "base64 -d"
 
-# quor csv sort beside GNU sort: 1,000,000 lines of 5 comma-separated fields, sorted on the
-# third ignoring case.
+# Median wall time in ms of each of two commands over $1 runs taken in turn (ours, peer, ours,
+# ...), so that both see the same machine load: prints "OURS PEER" in microseconds.
+alternating_medians() {
+  local runs=$1 input=$2 ours=$3 peer=$4 start end
+  local -a o=() p=()
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086 # the commands are word lists
+    $ours <"$input" >/dev/null
+    end=$(date +%s%N)
+    o+=($(((end - start) / 1000)))
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086
+    $peer <"$input" >/dev/null
+    end=$(date +%s%N)
+    p+=($(((end - start) / 1000)))
+  done
+  echo "$(printf '%s\n' "${o[@]}" | sort -n | sed -n "$((runs / 2 + 1))p")" \
+    "$(printf '%s\n' "${p[@]}" | sort -n | sed -n "$((runs / 2 + 1))p")"
+}
+
+# quor csv sort beside GNU sort: 1,000,000 lines of 5 comma-separated fields, sorted on each
+# field ignoring case; one row per field, the median of five runs of each, taken in turn.
 awk 'function w(  s, n, k) { n = 3 + int(rand() * 10); s = ""; for (k = 0; k < n; k++) s = s substr(L, 1 + int(rand() * 52), 1); return s }
 BEGIN { L = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"; srand(7)
   for (i = 0; i < 1000000; i++) printf "%s,%d,%s,%.6f,%s\n", w(), int(rand() * 1e6), w(), rand(), w() }' >"$tmp/lines.csv"
-process_row "csv sort --by 3 / sort -f -k3,3 1M lines" "$tmp/lines.csv" "$quor csv sort --by 3" "env LC_ALL=C sort -f -t, -k3,3"
+echo "== quor csv sort beside LC_ALL=C sort -f (whole process, median of 5 alternating runs)"
+printf "%-40s %14s %14s %8s\n" "operation" "ours" "peer" "ratio"
+for col in 1 2 3 4 5; do
+  read -r ours peer < <(alternating_medians 5 "$tmp/lines.csv" "$quor csv sort --by $col" \
+    "env LC_ALL=C sort -f -t, -k$col,$col")
+  awk -v fmt="$row_format" -v op="csv sort --by $col / sort -f -k$col,$col 1M" -v o="$ours" -v p="$peer" 'BEGIN {
+    printf fmt, op, o / 1000, "ms", p / 1000, "ms", (o > 0 && p > 0) ? sprintf("%.2f", p / o) : "-"
+  }'
+done
+echo "== quor beside coreutils (whole process, best of 3)"
+printf "%-40s %14s %14s %8s\n" "operation" "ours" "peer" "ratio"
 
 # quor count beside sort | uniq -c: 1,000,000 lines, 50,000 distinct ones.
 awk 'BEGIN { srand(11); for (i = 0; i < 1000000; i++) printf "entry %d: some words here\n", int(rand() * 50000) }' >"$tmp/count.txt"

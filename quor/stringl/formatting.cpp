@@ -233,7 +233,13 @@ String TimeString(double Seconds, uint8_t Format) {
       }
       break;
     default: {  // 5: the hour of the day on a 12-hour clock
-      const int32_t h24 = TruncClamped(std::fmod(hours, 24.0L), 23);  // infinite hours: 0
+      if (!std::isfinite(hours)) {  // an infinite duration has no hour of the day
+        AppendHours(out, hours, kBlank);
+        out.push_back(u':');
+        AppendTwoDigits(out, m);
+        break;
+      }
+      const int32_t h24 = int32_t(std::fmod(hours, 24.0L));
       const int32_t h12 = h24 % 12 == 0 ? 12 : h24 % 12;
       if (h12 < 10) out.push_back(kBlank);
       out += IntToStr(h12);

@@ -364,13 +364,16 @@ class Matcher {
       : t_(tokens), n_(n), text_(text.data()), len_(int32_t(text.size())), memo_(memo),
         words_((size_t(len_) + 2 + 63) / 64), first_range_(first_range) {}
 
-  // The leftmost match from `start`; its start is token 1's ValidFrom.
+  // The leftmost match from `start`; its start is token 1's ValidFrom. The position behind
+  // the last character is tried too, so an empty match at the end (or in an empty text) is
+  // found; a position inside a surrogate pair is not a start.
   bool Search(int32_t start) {
     const TGrepToken& first = t_[1];
-    if (first.Action == taBol) return start <= len_ && Match(start, 1);
-    for (int32_t p = start; p <= len_; ++p) {
+    if (first.Action == taBol) return start <= len_ + 1 && Match(start, 1);
+    for (int32_t p = start; p <= len_ + 1; ++p) {
       p = NextCandidateStart(first, p);
-      if (p > len_) break;
+      if (p > len_ + 1) break;
+      if (InsidePair(p)) continue;
       if (Match(p, 1)) return true;
     }
     return false;
@@ -390,17 +393,29 @@ class Matcher {
   // (at most one occurrence for "?").
   int32_t RunLength(const TGrepToken& t, int32_t p) const {
     if (t.NumChars == 0 && t.Action != taOpti) return len_ - p + 1;
-    const int32_t w = Width(t);
     int32_t q = p;
     while (Occurs(t, q)) {
-      q += w;
+      q += Width(t, q);
       if (t.Action == taOpti) break;
     }
     return q - p;
   }
 
  private:
-  static int32_t Width(const TGrepToken& t) { return t.NumChars > 0 ? t.NumChars : 1; }
+  // Code units of one occurrence of `t`'s operand at q: a string's length; for any character
+  // 2 at a surrogate pair (one character outside the BMP), else 1. A set never holds a pair.
+  int32_t Width(const TGrepToken& t, int32_t q) const {
+    return t.NumChars > 0 ? t.NumChars : t.NumChars == 0 ? CharWidth(q) : 1;
+  }
+
+  static bool IsHigh(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
+  static bool IsLow(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+  // 2 when a surrogate pair starts at q, else 1.
+  int32_t CharWidth(int32_t q) const { return q < len_ && IsHigh(At(q)) && IsLow(At(q + 1)) ? 2 : 1; }
+
+  // Whether q is the second half of a surrogate pair.
+  bool InsidePair(int32_t q) const { return q > 1 && q <= len_ && IsLow(At(q)) && IsHigh(At(q - 1)); }
 
   // The character at position p (1 <= p <= len).
   Char At(int32_t p) const { return text_[p - 1]; }
@@ -486,11 +501,13 @@ class Matcher {
         if (last) end_ = p + t.NumChars - 1;
         return last || Next(p + t.NumChars, k + 1);
       case taAnyByte:
-      case taSet:
+      case taSet: {
         if (p > len_ || (t.Action == taSet && !IsMember(t, At(p)))) return false;
+        const int32_t w = t.Action == taAnyByte ? CharWidth(p) : 1;
         t.ValidFrom = p;
-        if (last) end_ = p;
-        return last || Next(p + 1, k + 1);
+        if (last) end_ = p + w - 1;
+        return last || Next(p + w, k + 1);
+      }
       case taEol:
         if (p != len_ + 1 || !last) return false;
         t.ValidFrom = p;
@@ -509,15 +526,15 @@ class Matcher {
           end_ = p - 1 + RunLength(t, p);
           return true;
         }
-        return Tail(t, t.Action == taMult0 ? p : p + Width(t), k);
+        return Tail(t, t.Action == taMult0 ? p : p + Width(t, p), k);
       case taOpti: {
         t.ValidFrom = p;
         const bool occurs = Occurs(t, p);
         if (last) {
-          end_ = p - 1 + (occurs ? Width(t) : 0);
+          end_ = p - 1 + (occurs ? Width(t, p) : 0);
           return true;
         }
-        return Next(p, k + 1) || (occurs && Next(p + Width(t), k + 1));
+        return Next(p, k + 1) || (occurs && Next(p + Width(t, p), k + 1));
       }
     }
     return false;
@@ -526,7 +543,7 @@ class Matcher {
   // Tries match(q, k + 1) for the candidates of "*"/"+" token k from p on: p, then behind each
   // further consecutive occurrence of its operand, shortest first.
   bool Tail(const TGrepToken& t, int32_t p, int32_t k) {
-    const int32_t w = Width(t);
+    const int32_t w = t.NumChars > 0 ? t.NumChars : 1;
     const bool any = t.NumChars == 0;
     const TGrepToken& next = t_[k + 1];
     const bool literal_next = next.Action == taNormal && next.NumChars > 0;
@@ -537,7 +554,7 @@ class Matcher {
       if (any) {
         if (q > len_) break;
         // Only positions holding the literal's first character can continue.
-        q = literal_next ? int32_t(FindChar(text_ + q, text_ + len_, next.Params[1]) - text_) + 1 : q + 1;
+        q = literal_next ? int32_t(FindChar(text_ + q, text_ + len_, next.Params[1]) - text_) + 1 : q + CharWidth(q);
       } else {
         if (!Occurs(t, q)) break;
         q += w;
@@ -684,8 +701,8 @@ bool TGrep::MatchString(std::u16string_view Instring, int32_t& MatchPos) {
   TGrepToken& first = FregExp[1];
   bool found = false;
   if (FLengRegExp == 1 && first.Action == taMult0) {
-    // Matches every text, at SearchStartPos (at 1 in an empty text).
-    if (len == 0 || start <= len) {
+    // Matches every text, at SearchStartPos (at 1 in an empty text), also behind its end.
+    if (len == 0 || start <= len + 1) {
       first.ValidFrom = len == 0 ? 1 : start;
       FMatchEndPos = first.ValidFrom - 1 + m.RunLength(first, first.ValidFrom);
       found = true;

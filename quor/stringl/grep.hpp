@@ -17,10 +17,11 @@
 // of more than 255 characters continues in a further token. A "-" with no member before it
 // in a set ("[^-z]") is error 7; a pattern ending inside a set or a group keeps what it
 // collected ("[a-" is the set "a"). A text character above 255 equals only a pattern
-// character of the same code and is never a set member. The empty pattern compiles to no
-// tokens and matches nothing. Matching takes at worst time proportional to the text length
-// times the pattern length (failed attempts are remembered) and recurses at most once per
-// token.
+// character of the same code and is never a set member; "." takes a surrogate pair (a
+// character outside the BMP) as one character, and no match starts inside one. The empty
+// pattern compiles to no tokens and matches nothing. Matching takes at worst time
+// proportional to the text length times the pattern length (failed attempts are remembered)
+// and recurses at most once per token.
 #pragma once
 
 #include <cstdint>
@@ -102,12 +103,14 @@ class TGrep : public TComponent {
   // reset first; compiling stops at the first error and keeps the tokens made so far.
   int32_t CompileRegExp(const String& RegExp);
 
-  // Searches the leftmost match, trying start positions from SearchStartPos up to the text's
-  // last character (only SearchStartPos when the pattern opens with "^"). On success sets
-  // `MatchPos` and MatchStartPos to its start and MatchEndPos to its last character; on
-  // failure sets both start positions to 0. A pattern of one "*" token matches every text
-  // at SearchStartPos (at 1 in an empty text) unless SearchStartPos lies beyond a non-empty
-  // text. Raises EQUORStringlError only when memory for the search runs out.
+  // Searches the leftmost match, trying start positions from SearchStartPos up to the one
+  // behind the text's last character, so that an empty match at the end or in an empty text
+  // is found ("^$" matches ""); only SearchStartPos when the pattern opens with "^". On
+  // success sets `MatchPos` and MatchStartPos to its start and MatchEndPos to its last
+  // character (start - 1 for an empty match); on failure sets both start positions to 0. A
+  // pattern of one "*" token matches every text at SearchStartPos (at 1 in an empty text)
+  // unless SearchStartPos lies more than one beyond a non-empty text. Raises
+  // EQUORStringlError only when memory for the search runs out.
   bool MatchString(std::u16string_view Instring, int32_t& MatchPos);
 
   // Writes the token listing to the text file `FName` (created or overwritten): one line per

@@ -52,6 +52,6 @@ expect_error() {
 expect_error "missing file" "quor: count: $tmp/none: No such file or directory" \
   "$quor" count "$tmp/none"
 expect_error "a directory" "quor: count: $tmp: Is a directory" "$quor" count "$tmp"
-expect_error "full disk" "quor: standard output: No space left on device" bash -c "\"$quor\" count \"$tmp/r\" >/dev/full"
+expect_error "full disk" "quor: count: standard output: No space left on device" bash -c "\"$quor\" count \"$tmp/r\" >/dev/full"
 
 [ "$failures" = 0 ] && echo "count: all passed"

@@ -51,7 +51,7 @@ expect_error() {
 expect_error "cut inside a triple" 1 "quor: rle -d: standard input: the data ends inside a run (after byte 3)" \
   "$quor" rle -d < <(printf 'x\xa5\x03')
 expect_error "block 0" 2 "" "$quor" rle --block 0 </dev/null
-expect_error "full disk" 1 "quor: standard output: No space left on device" \
+expect_error "full disk" 1 "quor: rle: standard output: No space left on device" \
   bash -c "\"$quor\" rle <\"$tmp/data\" >/dev/full"
 
 [ "$failures" = 0 ] && echo "rle: all passed"

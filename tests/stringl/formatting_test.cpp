@@ -319,7 +319,9 @@ TEST(Formatting, TimeStringFormats) {
       {13 * 3600 + 60, 5, " 1:01p"},
       {23 * 3600 + 59 * 60, 5, "11:59p"},
       {25 * 3600, 5, " 1:00a"},  // the hour within its day
-      {kInf, 5, "12:00a"},       // no hour of the day: as 0
+      {kInf, 4, "INF:00"},
+      {kInf, 5, "INF:00"},  // no hour of the day: the hours as the other formats give them
+      {kNaN, 5, "12:00a"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(U8(TimeString(c.seconds, c.format)), c.want) << c.seconds << " " << int(c.format);

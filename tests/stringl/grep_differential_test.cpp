@@ -1,9 +1,7 @@
 // TGrep against the C library's POSIX extended regular expressions: for patterns without
 // groups and without IgnoreCase, whether some match starts at a position does not depend on
-// the engine, so MatchStartPos must be the start of POSIX's leftmost match. The one known
-// difference: MatchString tries start positions only up to the text's last character, so an
-// empty match at the very end (or in an empty text) is not reported, except by a pattern that
-// is a single "*" token, which matches every text.
+// the engine, so MatchStartPos must be the start of POSIX's leftmost match, an empty match at
+// the very end (or in an empty text) included.
 #include <regex.h>
 
 #include <gtest/gtest.h>
@@ -54,15 +52,13 @@ TEST(Grep, AgreesWithPosixRegexecOnTheLeftmostStart) {
     g.SetRegExp(FromUtf8(pattern));
     const Posix posix(pattern);
     ASSERT_TRUE(posix.ok()) << pattern;
-    const bool single_star = g.NrOfRegExpTokens() == 1 && g.GetRegExpToken(1).Action == taMult0;
     for (int t = 0; t < 5; ++t) {
       std::string text;
       for (int len = int(rng() % 41); len > 0; --len) text += letters[rng() % (std::size(letters) - 1)];
       // From a start position on, POSIX sees the rest of the text, which does not begin a line.
       const int from = 1 + int(rng() % (text.size() + 1));
       const std::string rest = text.substr(size_t(from - 1));
-      int posix_start = posix.Start(rest, from > 1);
-      if (posix_start == int(rest.size()) && !(single_star && text.empty())) posix_start = -1;
+      const int posix_start = posix.Start(rest, from > 1);
       g.SetSearchStartPos(from);
       int32_t pos = 0;
       const bool found = g.MatchString(FromUtf8(text), pos);

@@ -43,12 +43,13 @@ class GrepReference {
     if (n_ == 0) return r;
     const TGrepToken& first = tokens_[0];
     if (n_ == 1 && first.Action == taMult0) {
-      if (len_ > 0 && from_ > len_) return r;
+      if (len_ > 0 && from_ > len_ + 1) return r;
       const int32_t p = len_ == 0 ? 1 : from_;
       valid_[0] = p;
       return Found(p, p - 1 + Run(first, p));
     }
-    const int32_t last_start = first.Action == taBol ? std::min(from_, len_) : len_;
+    // Every start up to the one behind the last character.
+    const int32_t last_start = first.Action == taBol ? std::min(from_, len_ + 1) : len_ + 1;
     for (int32_t s = from_; s <= last_start; ++s) {
       if (Match(s, 1)) return Found(valid_[0], end_);
     }

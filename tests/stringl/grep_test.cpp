@@ -229,7 +229,15 @@ TEST(Grep, MatchPositions) {
       {u"\\*", false, u"a*b", true, 2, 2},
       {u"[A-C]+", true, u"xBcA", true, 2, 4},
       {u"a$", false, u"", false, 0, 0},
-      {u"^$", false, u"", false, 0, 0},
+      // Empty matches behind the last character, and in an empty text.
+      {u"^$", false, u"", true, 1, 0},
+      {u"^", false, u"", true, 1, 0},
+      {u"^x*$", false, u"", true, 1, 0},
+      {u"a?", false, u"", true, 1, 0},
+      {u"x?$", false, u"abc", true, 4, 3},
+      {u"b*$", false, u"abc", true, 4, 3},
+      {u"c?$", false, u"ab", true, 3, 2},
+      {u"^$", false, u"x", false, 0, 0},
       {u"^", false, u"abc", true, 1, 0},     // an empty match ends before it starts
       {u"()", false, u"abc", true, 1, 0},
       {u"a*", false, u"bbb", true, 1, 0},    // one "*" token: the run from the start
@@ -247,6 +255,16 @@ TEST(Grep, MatchPositions) {
       {u"\u0141", true, u"\u0142", false, 0, 0},  // no folding beyond ASCII
       {u"[a-c]+", false, u"\u0161\u0162\u0263xyzxyzxyzxyzxyzxyzbca\u0161", true, 22, 24},
       {u"[^a-c]", false, u"abcabcabcabcabcabcabc\u0161d", true, 23, 23},
+      // A surrogate pair (U+1F600) is one character for "." and never a set member.
+      {u"^.x$", false, u"\U0001F600x", true, 1, 3},
+      {u".", false, u"\U0001F600", true, 1, 2},
+      {u"a.b", false, u"a\U0001F600b", true, 1, 4},
+      {u"a.?b", false, u"a\U0001F600b", true, 1, 4},
+      {u"a.+b", false, u"a\U0001F600\U0001F600b", true, 1, 6},
+      {u"^..$", false, u"\U0001F600", false, 0, 0},
+      {u"[^a]", false, u"\U0001F600", false, 0, 0},
+      {u"\xDE00", false, u"\U0001F600", false, 0, 0},  // no match starts inside a pair
+      {u".", false, u"\xD83D", true, 1, 1},             // a lone surrogate is one character
   };
   for (const Case& c : cases) {
     QuietGrep g(c.pattern, c.ignore_case);
@@ -266,8 +284,11 @@ TEST(Grep, SearchStartPos) {
       {u"a", u"aXa", 2, true, 3, 3},      {u"a", u"aXa", 4, false, 0, 0},
       {u"^a", u"aXa", 2, false, 0, 0},    {u"^a", u"aXa", 1, true, 1, 1},
       {u"a", u"aXa", 0, true, 1, 1},      {u"a", u"aXa", -7, true, 1, 1},
-      {u".*", u"abc", 2, true, 2, 3},     {u".*", u"abc", 4, false, 0, 0},
+      {u".*", u"abc", 2, true, 2, 3},     {u".*", u"abc", 4, true, 4, 3},
+      {u".*", u"abc", 5, false, 0, 0},
       {u"x*", u"", 5, true, 1, 0},        {u"c$", u"abc", 3, true, 3, 3},
+      {u"x*", u"ab", 3, true, 3, 2},      {u"x*", u"ab", 4, false, 0, 0},
+      {u"b?$", u"ab", 3, true, 3, 2},      {u"^", u"ab", 3, false, 0, 0},
   };
   for (const Case& c : cases) {
     QuietGrep g(c.pattern);

@@ -233,8 +233,8 @@ void DigestFiles(const Digest& d, std::vector<std::string> files) {
       ++unreadable;
     }
   }
-  std::cout.flush();
-  if (unreadable > 0) throw Failure{d.name, Plural(unreadable, "file", "files") + " could not be read"};
+  // Each unreadable file has had its one-line message: the status says the rest.
+  if (unreadable > 0) throw CLI::RuntimeError(1);
 }
 
 void AddDigestCommand(CLI::App& app, const char* name, const char* help, std::function<Digest()> make,
@@ -242,7 +242,7 @@ void AddDigestCommand(CLI::App& app, const char* name, const char* help, std::fu
   auto* cmd = app.add_subcommand(name, help);
   auto files = std::make_shared<std::vector<std::string>>();
   auto check = std::make_shared<std::string>();
-  cmd->add_option("files", *files, "Files to checksum (\"-\" or none: standard input)");
+  cmd->add_option("FILE", *files, "Files to checksum (\"-\" or none: standard input)");
   cmd->add_option("-c,--check", *check, "Verify the digests listed in this file (\"-\": standard input)");
   if (ccitt) cmd->add_flag("--ccitt", *ccitt, "Start from 0xFFFF (CRC-16/CCITT-FALSE) instead of 0 (XMODEM)");
   cmd->callback([files, check, make] {
@@ -258,13 +258,59 @@ void AddDigestCommand(CLI::App& app, const char* name, const char* help, std::fu
 
 // ---- base64, ascii85
 
+// The input of `ascii85 -d`: leading white space and the "<~" that other ASCII85 coders write
+// before their data are skipped; counts the bytes that can hold data (not white space, "~"
+// or ">"), so that input without any data can be told from data that decoded to nothing.
+class Ascii85Input : public TStream {
+ public:
+  explicit Ascii85Input(TStream* source) : source_(source) {}
+  int32_t Read(void* buffer, int32_t count) override {
+    auto* out = static_cast<uint8_t*>(buffer);
+    int32_t n = 0;
+    while (n < count) {
+      uint8_t b;
+      if (held_ > 0) {
+        b = hold_[0];
+        hold_[0] = hold_[1];
+        --held_;
+      } else if (source_->Read(&b, 1) != 1) {
+        break;
+      }
+      if (start_) {
+        if (b == ' ' || b == '\t' || b == '\r' || b == '\n') continue;
+        start_ = false;
+        if (b == '<') {  // "<~" opens the data; a "<" alone is a digit
+          uint8_t next;
+          if (source_->Read(&next, 1) == 1) {
+            if (next == '~') continue;
+            hold_[held_++] = next;
+          }
+        }
+      }
+      if (b > ' ' && b != '~' && b != '>') ++data_bytes_;
+      out[n++] = b;
+    }
+    return n;
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override { return source_->Seek(offset, origin); }
+  int64_t DataBytes() const { return data_bytes_; }
+
+ private:
+  TStream* source_;
+  bool start_ = true;
+  uint8_t hold_[2] = {};
+  int held_ = 0;
+  int64_t data_bytes_ = 0;
+};
+
 void AddCodecCommand(CLI::App& app, const char* name, const char* help, void (*encode)(TStream*, TStream*, bool),
                      int32_t (*decode)(TStream*, TStream*), std::string (*status_text)(int32_t)) {
   auto* cmd = app.add_subcommand(name, help);
   auto input = std::make_shared<std::string>("-");
   auto decode_flag = std::make_shared<bool>(false);
   auto wrap = std::make_shared<bool>(false);
-  cmd->add_option("file", *input, "Input file (\"-\" or none: standard input)");
+  cmd->add_option("FILE", *input, "Input file (\"-\" or none: standard input)");
   cmd->add_flag("-d,--decode", *decode_flag, "Decode instead of encode");
   cmd->add_flag("-w,--wrap", *wrap, "Encode into lines ending in CR LF");
   cmd->callback([=] {
@@ -273,20 +319,31 @@ void AddCodecCommand(CLI::App& app, const char* name, const char* help, void (*e
     try {
       Input in(what, *input, what);
       THandleStream out(STDOUT_FILENO);
-      if (*decode_flag) {
+      if (*decode_flag && decode == DecodeASCII85) {
+        Ascii85Input framed(in.Stream());
+        const int64_t before = out.Position();
+        status = decode(&framed, &out);
+        if (out.Position() == before && framed.DataBytes() > 0) {
+          throw Failure{what + ": " + InputLabel(*input), "no ASCII85 data could be decoded"};
+        }
+      } else if (*decode_flag) {
         status = decode(in.Stream(), &out);
       } else {
         encode(in.Stream(), &out, *wrap);
       }
       out.Flush();
     } catch (const EIntOverflow&) {
-      throw Failure{what,
+      throw Failure{what + ": " + InputLabel(*input),
                     "a group's value leaves 0..2^32-1 (over s8W-!, or a character below \"!\" leading it); "
                     "the output holds what came before it"};
+    } catch (const EWriteError& e) {
+      // The host names standard output "handle 1": say it in the tool's words.
+      const std::string why = Why(e), lead = "Cannot write handle 1. ";
+      throw Failure{what + ": standard output", why.compare(0, lead.size(), lead) == 0 ? why.substr(lead.size()) : why};
     } catch (const Exception& e) {
-      throw Failure{what, Why(e)};
+      throw Failure{what + ": " + InputLabel(*input), Why(e)};
     }
-    if (status != 0) throw Failure{what, status_text(status)};
+    if (status != 0) throw Failure{what + ": " + InputLabel(*input), status_text(status)};
   });
 }
 
@@ -352,9 +409,9 @@ void AddChecksums(CLI::App& app) {
                    [ccitt] { return Crc16Digest(*ccitt); }, ccitt);
   AddDigestCommand(app, "crc32", "CRC-32 (zlib, ZIP) of files, as sha1sum prints digests", Crc32Digest);
   AddDigestCommand(app, "sha1", "SHA-1 digests of files, as sha1sum prints them", Sha1Digest);
-  AddCodecCommand(app, "base64", "Base64 coding from standard input to standard output", EncodeBase64, DecodeBase64,
+  AddCodecCommand(app, "base64", "Base64 coding of FILE (or standard input) to standard output", EncodeBase64, DecodeBase64,
                   Base64Status);
-  AddCodecCommand(app, "ascii85", "ASCII85 coding from standard input to standard output", EncodeASCII85,
+  AddCodecCommand(app, "ascii85", "ASCII85 coding of FILE (or standard input) to standard output; -d also takes the <~ ~> framing", EncodeASCII85,
                   DecodeASCII85, Ascii85Status);
   AddCombinatorics(app);
 }

@@ -19,7 +19,8 @@
 
 namespace quor::cli {
 
-// Raised by a command for a failure the user should see as "quor: <what>: <why>" (exit 1).
+// Raised by a command for a failure the user should see as "quor: <what>: <why>" (exit 1);
+// <what> is "COMMAND: FILE" where a file is concerned, the file named once.
 struct Failure {
   std::string what;
   std::string why;
@@ -77,6 +78,9 @@ std::unique_ptr<THandleStream> OpenOutput(const std::string& command, const std:
 // How messages name an input or output: "standard input" / "standard output" for "-" and "".
 std::string InputLabel(const std::string& name);
 std::string OutputLabel(const std::string& name);
+// Writes what is buffered for standard output: raises Failure{"<command>: standard output",
+// "<reason of the failed write>"} when any write to it failed (`command` "" for the tool).
+void FlushStandardOutput(const std::string& command);
 // The library's String form of a file the tool itself names (demo files): an absolute OS name,
 // which the library then uses as given.
 String LibraryName(const std::filesystem::path& file);

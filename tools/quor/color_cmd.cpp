@@ -9,6 +9,7 @@
 // or a color name such as Tomato (any case).
 // The "Colors" demo section converts a few colors, walks the spectrum and writes palettes.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -115,7 +116,15 @@ void AddColor(CLI::App& app) {
   auto gamma = std::make_shared<double>(1.0);
   auto* wave = group->add_subcommand("wavelength", "Print the color of light of NM nanometres (black outside 380..779)");
   wave->add_option("NM", *nm, "Wavelength in nanometres")->required();
-  wave->add_option("-g,--gamma", *gamma, "Gamma applied to each channel")->capture_default_str();
+  wave->add_option("-g,--gamma", *gamma, "Gamma applied to each channel (above 0)")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            double v = 0;
+            return CLI::detail::lexical_cast(text, v) && v > 0 && std::isfinite(v) ? std::string()
+                                                                                   : "must be a number above 0";
+          },
+          "NUMBER > 0"));
   wave->callback([nm, gamma] {
     const TColor c = WavelengthToColor(*nm, *gamma);
     std::cout << U8(ObtainColorName(c, true)) << "  RGB " << Rgb(c) << '\n';

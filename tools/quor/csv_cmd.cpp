@@ -1,22 +1,29 @@
 // `quor csv <command>`: commands on delimited text files, one function per command, listed in
-// kCsvCommands. `csv detect [FILE]` prints the id of the delimiter that DetectCSVDelimiter
-// finds in the first line ("comma", "tab", ...; "undefined" when there is none).
-// `csv sort` and `csv stats` load the lines into a TStringArray (delimiter detected on the
-// first line, fields split with Tokenize) and sort it, or sum up one column through AsNumber.
+// kCsvCommands. Input is UTF-8 text with fields quoted as in RFC 4180: a field that starts with
+// a double quote runs to the closing quote, may hold the delimiter and line breaks, and holds a
+// doubled quote as one quote. The delimiter is the one DetectCSVDelimiter finds on the first
+// line, outside quotes (NUL bytes do not count).
+//   csv detect [FILE]   the delimiter's id ("comma", "tab", ...; "undefined" when there is none)
+//   csv sort [FILE]     the records reordered by one or two key fields, each written back byte
+//                       for byte; keys compare by bytes with ASCII letters folded, as
+//                       `LC_ALL=C sort -f` compares them
+//   csv stats [FILE]    count, sum, mean, minimum and maximum of a numeric field
+// Only the key fields are kept apart from the input itself, so memory stays proportional to the
+// input and records may have any number of fields of any length.
 // The "String toolbox" demo section shows some toolbox functions and the delimiter detection;
-// the "String grid" section sorts a small table and keeps it as XML.
+// the "String grid" section sorts a small table in a TStringArray and keeps it as XML.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,304 +40,410 @@
 namespace quor::cli {
 namespace {
 
-// The first line (up to CR or LF) of the file, or of standard input when `path` is empty.
-// The bytes are read as UTF-8; the delimiters are ASCII, so other encodings detect alike.
-String FirstLine(const std::string& path, const std::string& command) {
-  std::FILE* f = path.empty() ? stdin : std::fopen(path.c_str(), "rb");
-  const std::string what = command + ": " + (path.empty() ? "standard input" : path);
-  if (f == nullptr) throw Failure{what, std::strerror(errno)};
+// All bytes of the file `name` ("-" or "": standard input), read in sequence. `stop_at_lf`
+// ends the reading at the first line feed (for `csv detect` on a pipe that never ends).
+std::string ReadInput(const std::string& command, const std::string& name, bool stop_at_lf = false) {
+  const auto in = OpenInput(command, name);
+  const int fd = in->Handle();
   std::string bytes;
-  int c;
-  while ((c = std::getc(f)) != EOF && c != '\n' && c != '\r') bytes.push_back(char(c));
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  if (f != stdin) std::fclose(f);
-  if (failed) throw Failure{what, std::strerror(err)};
-  return FromUtf8(bytes);
+  struct stat st {};
+  if (!stop_at_lf && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    bytes.reserve(size_t(st.st_size) + 1);
+  }
+  size_t chunk = stop_at_lf ? 4096 : size_t(1) << 20;
+  for (;;) {
+    if (bytes.capacity() - bytes.size() < chunk) bytes.reserve(std::max(bytes.size() + chunk, 2 * bytes.capacity()));
+    const size_t at = bytes.size();
+    bytes.resize(bytes.capacity());
+    const ssize_t n = read(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(at);
+      continue;
+    }
+    if (n < 0) throw Failure{command + ": " + InputLabel(name), std::strerror(errno)};
+    bytes.resize(at + size_t(n));
+    if (n == 0 || (stop_at_lf && std::memchr(bytes.data() + at, '\n', size_t(n)) != nullptr)) break;
+  }
+  return bytes;
+}
+
+// The delimiter of a file whose first line is `line` (up to its line feed): the character
+// DetectCSVDelimiter counts most often outside double quotes; NUL bytes and quoted text do
+// not count. 0 when there is none.
+char DetectDelimiter(std::string_view bytes) {
+  const size_t lf = bytes.find('\n');
+  const std::string_view line = bytes.substr(0, lf);
+  std::string plain;
+  plain.reserve(line.size());
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c != '\0') {
+      plain.push_back(c);
+    }
+  }
+  const TCSVDelimiters d = DetectCSVDelimiter(AnsiToString(plain));
+  return d == csvUnknown ? '\0' : char(CSVDELIMITERS[d]);
+}
+
+// ASCII letters folded to upper case, as `sort -f` folds them.
+struct FoldTable {
+  uint8_t map[256];
+  constexpr FoldTable() : map() {
+    for (int c = 0; c < 256; ++c) map[c] = uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+};
+constexpr FoldTable kFold;
+
+// Keeps decoded field texts at stable addresses (views into it stay valid as it grows).
+class Arena {
+ public:
+  std::string_view Keep(std::string_view s) {
+    if (s.size() > kChunk / 4) {
+      big_.emplace_back(new char[s.size()]);
+      std::memcpy(big_.back().get(), s.data(), s.size());
+      return {big_.back().get(), s.size()};
+    }
+    if (chunks_.empty() || used_ + s.size() > kChunk) {
+      chunks_.emplace_back(new char[kChunk]);
+      used_ = 0;
+    }
+    char* at = chunks_.back().get() + used_;
+    std::memcpy(at, s.data(), s.size());
+    used_ += s.size();
+    return {at, s.size()};
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t(1) << 20;
+  std::vector<std::unique_ptr<char[]>> chunks_, big_;
+  size_t used_ = 0;
+};
+
+// The records of a delimited text, one after the other. A record is its bytes from its first
+// character to behind its line end (LF or CR LF; the last may have none); the line breaks in
+// quoted fields belong to the record.
+class RecordReader {
+ public:
+  // Without a delimiter (0) a record is one field and quotes are ordinary characters.
+  RecordReader(std::string_view data, char delimiter, std::string what)
+      : data_(data), delimiter_(delimiter == '\0' ? '\n' : delimiter), quoting_(delimiter != '\0'),
+        what_(std::move(what)) {}
+
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  size_t Pos() const { return pos_; }
+
+  // Reads the next record and hands those of its fields 1..`wanted` that it has to
+  // `field(col, raw)` (raw: the field's bytes as written, quotes and all; no line end).
+  template <typename OnField>
+  void Next(int32_t wanted, OnField field) {
+    const char* const d = data_.data();
+    const size_t n = data_.size();
+    size_t p = pos_;
+    for (int32_t col = 1;; ++col) {
+      const size_t begin = p;
+      if (p < n && d[p] == '"' && quoting_) p = QuotedEnd(p, col);
+      while (p < n && d[p] != delimiter_ && d[p] != '\n') ++p;
+      size_t end = p;
+      if ((p >= n || d[p] == '\n') && end > begin && d[end - 1] == '\r') --end;
+      if (col <= wanted) field(col, std::string_view(d + begin, end - begin));
+      if (p >= n || d[p] == '\n') break;
+      ++p;  // the delimiter
+      if (col == wanted) {
+        p = SkipRest(p, col + 1);
+        break;
+      }
+    }
+    pos_ = p < n ? p + 1 : n;
+  }
+
+  // The 1-based line number of byte `at`.
+  int64_t LineOf(size_t at) const { return 1 + std::count(data_.begin(), data_.begin() + int64_t(at), '\n'); }
+
+ private:
+  // Behind the closing quote of the quoted field opening at `p`.
+  size_t QuotedEnd(size_t p, int32_t col) const {
+    const char* const d = data_.data();
+    const size_t n = data_.size();
+    for (size_t q = p + 1;;) {
+      const void* hit = std::memchr(d + q, '"', n - q);
+      if (hit == nullptr) {
+        throw Failure{what_, "line " + std::to_string(LineOf(p)) + ", field " + std::to_string(col) +
+                                 ": the quoted field is not closed"};
+      }
+      q = size_t(static_cast<const char*>(hit) - d) + 1;
+      if (q < n && d[q] == '"') {
+        ++q;  // a doubled quote
+        continue;
+      }
+      return q;
+    }
+  }
+
+  // The line feed ending the record whose field `col` starts at `p` (or the end of the data):
+  // a quick search when no quote lies before the next line feed.
+  size_t SkipRest(size_t p, int32_t col) const {
+    const char* const d = data_.data();
+    const size_t n = data_.size();
+    for (;;) {
+      const void* lf = std::memchr(d + p, '\n', n - p);
+      const size_t line_end = lf == nullptr ? n : size_t(static_cast<const char*>(lf) - d);
+      if (std::memchr(d + p, '"', line_end - p) == nullptr) return line_end;
+      // Fields up to the line end, quotes read as quotes.
+      for (;; ++col) {
+        if (p < n && d[p] == '"') p = QuotedEnd(p, col);
+        while (p < n && d[p] != delimiter_ && d[p] != '\n') ++p;
+        if (p >= n || d[p] == '\n') return p;
+        ++p;
+      }
+    }
+  }
+
+  std::string_view data_;
+  char delimiter_;
+  bool quoting_;
+  std::string what_;
+  size_t pos_ = 0;
+};
+
+// The text of a field as written (`raw`): a field opening with a quote loses its quotes and
+// keeps one of each doubled quote; text behind the closing quote is kept as it stands.
+// Returns `raw` itself or its inner part where nothing needs decoding, else decodes into
+// `scratch`.
+std::string_view FieldText(std::string_view raw, std::string& scratch) {
+  if (raw.empty() || raw[0] != '"') return raw;
+  const size_t close = raw.find('"', 1);
+  if (close == raw.size() - 1) return raw.substr(1, close - 1);  // "text"
+  scratch.clear();
+  size_t i = 1;
+  while (i < raw.size()) {
+    if (raw[i] == '"') {
+      if (i + 1 < raw.size() && raw[i + 1] == '"') {
+        scratch.push_back('"');
+        i += 2;
+        continue;
+      }
+      ++i;
+      break;
+    }
+    scratch.push_back(raw[i++]);
+  }
+  scratch.append(raw.substr(i));
+  return scratch;
+}
+
+// The sort key of --numeric, built from the field text: a leading integer (after blanks, with
+// an optional sign) zero-padded to 20 digits, negative ones as "-" and the nines' complement,
+// so that keys compare as the integers do; the rest of the text follows. Texts without a
+// leading integer, or with one of more than 20 digits, stay as they are.
+std::string_view NumericKey(std::string_view in, std::string& out) {
+  size_t i = in.find_first_not_of(' ');
+  if (i == std::string_view::npos) return in;
+  const bool negative = in[i] == '-';
+  if (in[i] == '-' || in[i] == '+') ++i;
+  size_t j = i;
+  while (j < in.size() && in[j] >= '0' && in[j] <= '9') ++j;
+  while (i + 1 < j && in[i] == '0') ++i;
+  if (j == i || j - i > 20) return in;
+  out.clear();
+  if (negative) out.push_back('-');
+  const size_t first = out.size();
+  out.append(20 - (j - i), '0');
+  out.append(in.substr(i, j - i));
+  if (negative) {
+    for (size_t k = first; k < out.size(); ++k) out[k] = char('9' - (out[k] - '0'));
+  }
+  out.append(in.substr(j));
+  return out;
+}
+
+// A sort key: its first eight folded bytes as a big-endian number (zero-padded), which decides
+// most comparisons, and the whole key.
+struct Key {
+  uint64_t prefix = 0;
+  const char* text = nullptr;
+  uint32_t size = 0;
+};
+
+Key MakeKey(std::string_view s) {
+  Key k;
+  k.text = s.data();
+  k.size = uint32_t(s.size());
+  for (size_t i = 0; i < 8; ++i) k.prefix = (k.prefix << 8) | (i < s.size() ? kFold.map[uint8_t(s[i])] : 0);
+  return k;
+}
+
+// <0, 0 or >0 as `a` sorts before, with or behind `b`.
+int CompareKeys(const Key& a, const Key& b) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+  const uint32_t n = std::min(a.size, b.size);
+  for (uint32_t i = 8; i < n; ++i) {
+    const uint8_t x = kFold.map[uint8_t(a.text[i])], y = kFold.map[uint8_t(b.text[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+}
+
+struct SortOptions {
+  std::string file;
+  int32_t by = 0, then = 0;
+  bool desc = false, then_desc = false, numeric = false, header = false;
+};
+
+void RunSort(const SortOptions& o) {
+  const std::string command = "csv sort";
+  const std::string what = command + ": " + InputLabel(o.file);
+  const std::string data = ReadInput(command, o.file);
+  if (data.empty()) return;
+  RecordReader reader(data, DetectDelimiter(data), what);
+  // The line end a last record without one gets when it moves: that of the first record.
+  const size_t first_lf = data.find('\n');
+  const std::string eol = first_lf != std::string::npos && first_lf > 0 && data[first_lf - 1] == '\r' ? "\r\n" : "\n";
+  // Records are gathered into blocks of about a megabyte before they are written.
+  std::string block;
+  auto flush = [&] {
+    std::cout.write(block.data(), std::streamsize(block.size()));
+    block.clear();
+  };
+  auto write = [&](size_t begin, size_t end) {
+    block.append(data, begin, end - begin);
+    if (end == data.size() && data.back() != '\n') block += eol;
+    if (block.size() >= (size_t(1) << 20)) flush();
+  };
+  if (o.header) {
+    reader.Next(0, [](int32_t, std::string_view) {});
+    write(0, reader.Pos());
+  }
+  struct Item {
+    Key key;
+    uint32_t row;
+  };
+  std::vector<Item> items;
+  std::vector<Key> then_keys;
+  std::vector<size_t> begins;  // record i: bytes begins[i] .. begins[i + 1]
+  Arena arena;
+  std::string scratch, numeric;
+  const int32_t wanted = std::max(o.by, o.then);
+  ProgressBar bar("reading");
+  while (!reader.AtEnd()) {
+    if (begins.size() >= UINT32_MAX) throw Failure{what, "more than 4294967294 records"};
+    begins.push_back(reader.Pos());
+    std::string_view by, then;
+    reader.Next(wanted, [&](int32_t col, std::string_view raw) {
+      if (col == o.by) by = raw;
+      if (col == o.then) then = raw;
+    });
+    auto key = [&](std::string_view raw) {
+      std::string_view text = FieldText(raw, scratch);
+      if (o.numeric) text = NumericKey(text, numeric);
+      if (text.size() > UINT32_MAX) throw Failure{what, "a key field longer than 4 GiB"};
+      // Decoded texts live in scratch buffers: keep them.
+      if (!text.empty() && (text.data() < data.data() || text.data() >= data.data() + data.size())) {
+        text = arena.Keep(text);
+      }
+      return MakeKey(text);
+    };
+    items.push_back({key(by), uint32_t(begins.size() - 1)});
+    if (o.then > 0) then_keys.push_back(key(then));
+    if ((begins.size() & 0xFFFF) == 0) bar.Update(int(100.0 * double(reader.Pos()) / double(data.size())));
+  }
+  begins.push_back(data.size());
+  const bool desc = o.desc, then_desc = o.then_desc, has_then = o.then > 0;
+  // Equal keys keep the input order.
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    int c = CompareKeys(a.key, b.key);
+    if (c == 0 && has_then) {
+      c = CompareKeys(then_keys[a.row], then_keys[b.row]);
+      if (then_desc) c = -c;
+    } else if (desc) {
+      c = -c;
+    }
+    return c != 0 ? c < 0 : a.row < b.row;
+  });
+  for (const Item& item : items) write(begins[item.row], begins[item.row + 1]);
+  flush();
 }
 
 void AddDetect(CLI::App& csv) {
   auto* cmd = csv.add_subcommand(
       "detect", "Print the delimiter of the first line: blank, semicolon, comma, colon, tab or undefined");
   auto file = std::make_shared<std::string>();
-  cmd->add_option("file", *file, "The text file (standard input when not given)");
+  cmd->add_option("FILE", *file, "The text file ('-' or none: standard input)");
   cmd->callback([file] {
-    const String line = FirstLine(*file, "csv detect");
-    std::cout << U8(CSVDELIMITERIDS[DetectCSVDelimiter(line)]) << '\n';
+    const std::string bytes = ReadInput("csv detect", *file, true);
+    const char d = DetectDelimiter(bytes);
+    const auto id = std::find(std::begin(CSVDELIMITERS), std::end(CSVDELIMITERS), Char(d)) - std::begin(CSVDELIMITERS);
+    std::cout << U8(CSVDELIMITERIDS[d == '\0' ? csvUnknown : TCSVDelimiters(id)]) << '\n';
   });
-}
-
-// All bytes of the file, or of standard input when `path` is empty. A regular file is read
-// into a buffer of its size at once; other inputs grow the buffer as they come.
-std::string ReadAll(const std::string& path, const std::string& command) {
-  std::FILE* f = path.empty() ? stdin : std::fopen(path.c_str(), "rb");
-  const std::string what = command + ": " + (path.empty() ? "standard input" : path);
-  if (f == nullptr) throw Failure{what, std::strerror(errno)};
-  std::string bytes;
-  struct stat st {};
-  const long at = std::ftell(f);
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size > at) {
-    bytes.resize(size_t(st.st_size - at));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  }
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  if (f != stdin) std::fclose(f);
-  if (failed) throw Failure{what, std::strerror(err)};
-  return bytes;
-}
-
-// A delimited file held in a string grid. Every byte is taken as one Windows-1252 character,
-// so that any text (UTF-8 too) passes through unchanged. A line is written back with exactly
-// its own fields: column 0 holds the number of fields of each line whose count differs from
-// that of the first line of the grid.
-struct CsvTable {
-  std::string header;    // the first line, kept apart with --header
-  std::string eol = "\n";  // the line end of the first line
-  std::string delimiter;  // "" when none was detected: one field per line
-  TStringArray grid{nullptr};
-  int32_t rows = 0;      // lines in the grid (the grid itself has at least one row)
-  int32_t first_line = 1;  // file line number of grid row 1
-  int32_t fields = 0;      // fields of the grid's first line
-};
-
-// The next line of `bytes` from `pos` (without its line end); `pos` moves past the line end.
-std::string_view NextLine(const std::string& bytes, size_t& pos) {
-  const char* begin = bytes.data() + pos;
-  const void* lf = std::memchr(begin, '\n', bytes.size() - pos);
-  const size_t end = lf == nullptr ? bytes.size() : size_t(static_cast<const char*>(lf) - bytes.data());
-  std::string_view line(begin, end - pos);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  pos = end + 1;
-  return line;
-}
-
-void LoadCsv(const std::string& bytes, bool header, const std::string& what, CsvTable& t) {
-  if (bytes.empty()) return;
-  size_t lines = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
-  if (bytes.back() != '\n') ++lines;
-  size_t pos = 0;
-  std::string_view line = NextLine(bytes, pos);
-  if (line.size() < bytes.size() && bytes[line.size()] == '\r') t.eol = "\r\n";  // the CR NextLine dropped
-  const TCSVDelimiters d = DetectCSVDelimiter(AnsiToString(line));
-  if (d != csvUnknown) t.delimiter = std::string(1, char(CSVDELIMITERS[d]));
-  if (header) {
-    t.header = std::string(line);
-    t.first_line = 2;
-    if (--lines == 0) return;
-    line = NextLine(bytes, pos);
-  }
-  if (lines > size_t(INT32_MAX - 1)) throw Failure{what, "too many lines"};
-  t.rows = int32_t(lines);
-  std::vector<std::string_view> tokens;  // views into `bytes`, reused for every line
-  t.fields = Tokenize(line, t.delimiter, tokens);
-  t.grid.SetAllocRowsBy(t.rows);
-  if (!t.grid.Resize(t.fields, t.rows)) throw Failure{what, "not enough memory"};
-  for (int32_t r = 1;; ++r) {
-    const int32_t count = r == 1 ? t.fields : Tokenize(line, t.delimiter, tokens);
-    // A wider line widens the grid to at least twice its columns: lines that grow one field at
-    // a time must not copy the whole table each time.
-    if (count > t.grid.NrOfColumns() &&
-        !t.grid.Resize(std::max(count, std::min(2 * t.grid.NrOfColumns(), kMaxTokens)), t.rows)) {
-      throw Failure{what, "not enough memory"};
-    }
-    for (int32_t c = 1; c <= count; ++c) {
-      const std::string_view token = tokens[size_t(c - 1)];
-      if (token.size() > 255) {
-        throw Failure{what, "line " + std::to_string(t.first_line + r - 1) + ", field " + std::to_string(c) +
-                                " is longer than the 255 characters of a grid cell"};
-      }
-      if (!token.empty()) t.grid.SetAnsi(c, r, token);
-    }
-    if (count != t.fields) t.grid.SetAnsi(0, r, std::to_string(count));
-    if (r == t.rows) break;
-    line = NextLine(bytes, pos);
-  }
-}
-
-// Copies n bytes in a few overlapping word moves: cells are short, and a general copy spends
-// more time starting than copying them.
-inline void CopyShort(char* dst, const char* src, size_t n) {
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
-    std::memcpy(dst + n - 8, src + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(dst, src, 4);
-    std::memcpy(dst + n - 4, src + n - 4, 4);
-  } else if (n > 0) {
-    dst[0] = src[0];
-    dst[n / 2] = src[n / 2];
-    dst[n - 1] = src[n - 1];
-  }
-}
-
-// Formats grid rows [from, to] as lines and hands them to `emit(data, size)` in pieces of
-// about a megabyte.
-template <typename Emit>
-void FormatRows(const CsvTable& t, int32_t from, int32_t to, Emit emit) {
-  const std::string& delim = t.delimiter;
-  // A fixed buffer with room behind its nominal size for one more cell and both separators.
-  constexpr size_t kBuffer = size_t(1) << 20;
-  std::vector<char> buffer(kBuffer + 255 + delim.size() + t.eol.size());
-  char* const begin = buffer.data();
-  char* out = begin;
-  auto put = [&out](std::string_view s) {
-    CopyShort(out, s.data(), s.size());
-    out += s.size();
-  };
-  // The cells of sorted rows lie scattered in the grid's pool: touch a block of rows ahead in a
-  // short loop, so that the processor fetches their memory in parallel rather than one row at
-  // a time in the copying loop below.
-  constexpr int32_t kAhead = 64;
-  size_t touched = 0;
-  for (int32_t r = from; r <= to; ++r) {
-    if ((r - from) % kAhead == 0) {
-      for (int32_t k = r; k < r + kAhead && k <= to; ++k) {
-        touched += t.grid.ElemAnsi(1, k).size() + t.grid.ElemAnsi(t.fields, k).size();
-      }
-    }
-    const std::string_view counted = t.grid.ElemAnsi(0, r);
-    int32_t count = counted.empty() ? t.fields : 0;
-    for (char digit : counted) count = count * 10 + (digit - '0');
-    for (int32_t c = 1; c <= count; ++c) {
-      if (out - begin > ptrdiff_t(kBuffer)) {
-        emit(begin, size_t(out - begin));
-        out = begin;
-      }
-      if (c > 1) put(delim);
-      put(t.grid.ElemAnsi(c, r));
-    }
-    put(t.eol);
-  }
-  emit(begin, size_t(out - begin));
-  volatile size_t keep = touched;  // the touching loop must not be optimized away
-  (void)keep;
-}
-
-void WriteCsv(const CsvTable& t) {
-  auto write = [](const char* data, size_t size) { std::fwrite(data, 1, size, stdout); };
-  if (!t.header.empty() || t.first_line == 2) {
-    write(t.header.data(), t.header.size());
-    write(t.eol.data(), t.eol.size());
-  }
-  // Waiting for scattered memory dominates: with many rows a second thread formats the
-  // second half into memory while this one formats and writes the first.
-  constexpr int32_t kSplitRows = 100000;
-  if (t.rows < kSplitRows || std::thread::hardware_concurrency() < 2) {
-    FormatRows(t, 1, t.rows, write);
-  } else {
-    const int32_t half = t.rows / 2;
-    std::vector<std::string> pieces;
-    std::exception_ptr failed;
-    std::thread helper([&] {
-      try {
-        FormatRows(t, half + 1, t.rows, [&](const char* data, size_t size) { pieces.emplace_back(data, size); });
-      } catch (...) {
-        failed = std::current_exception();
-      }
-    });
-    try {
-      FormatRows(t, 1, half, write);
-    } catch (...) {
-      helper.join();
-      throw;
-    }
-    helper.join();
-    if (failed) std::rethrow_exception(failed);
-    for (const std::string& piece : pieces) write(piece.data(), piece.size());
-  }
-  std::fflush(stdout);
-}
-
-// The sort key of --numeric: a leading integer (after blanks, with an optional sign) zero-padded
-// to 20 digits, negative ones as "-" and the nines' complement, so that keys compare as the
-// integers do; the rest of the text follows. Texts without a leading integer stay as they are.
-void NumericKey(TObject*, const String& in, String& out) {
-  size_t i = in.find_first_not_of(u' ');
-  if (i == String::npos) return;
-  const bool negative = in[i] == u'-';
-  if (in[i] == u'-' || in[i] == u'+') ++i;
-  size_t j = i;
-  while (j < in.size() && IsDigit(in[j])) ++j;
-  while (i + 1 < j && in[i] == u'0') ++i;
-  if (j == i || j - i > 20) return;
-  // Built in place: the sort calls this for every key it compares.
-  out.clear();
-  if (negative) out.push_back(u'-');
-  const size_t first = out.size();
-  out.append(20 - (j - i), u'0');
-  out.append(in, i, j - i);
-  if (negative) {
-    for (size_t k = first; k < out.size(); ++k) out[k] = Char(u'9' - (out[k] - u'0'));
-  }
-  out.append(in, j);
 }
 
 void AddSort(CLI::App& csv) {
-  auto* cmd = csv.add_subcommand("sort", "Sort the lines of a delimited file by one or two columns, ignoring case");
-  struct Options {
-    std::string file;
-    int32_t by = 0, then = 0;
-    bool desc = false, then_desc = false, numeric = false, header = false;
-  };
-  auto o = std::make_shared<Options>();
-  cmd->add_option("file", o->file, "The text file (standard input when not given)");
-  cmd->add_option("--by", o->by, "The column to sort by (1 = first)")->required()->check(CLI::Range(1, INT32_MAX));
-  cmd->add_option("--then", o->then, "The column that orders lines with equal --by keys")->check(CLI::Range(1, INT32_MAX));
+  auto* cmd = csv.add_subcommand(
+      "sort", "Sort the records of a delimited file by one or two fields, ASCII case ignored; each record is "
+              "written back as it was read");
+  auto o = std::make_shared<SortOptions>();
+  cmd->add_option("FILE", o->file, "The text file ('-' or none: standard input)");
+  cmd->add_option("--by", o->by, "The field to sort by (1 = first)")->required()->check(CLI::Range(1, INT32_MAX));
+  cmd->add_option("--then", o->then, "The field that orders records with equal --by fields")
+      ->check(CLI::Range(1, INT32_MAX));
   cmd->add_flag("--desc", o->desc, "Sort --by descending");
   cmd->add_flag("--then-desc", o->then_desc, "Sort --then descending");
   cmd->add_flag("--numeric", o->numeric, "Compare leading integers by value");
-  cmd->add_flag("--header", o->header, "Keep the first line on top");
-  cmd->callback([o] {
-    const std::string what = "csv sort: " + (o->file.empty() ? std::string("standard input") : o->file);
-    CsvTable t;
-    LoadCsv(ReadAll(o->file, "csv sort"), o->header, what, t);
-    if (t.rows > 1) {
-      ProgressBar bar("sorting");
-      t.grid.SetOnPercentDone([&bar](TObject*, int32_t p) { bar.Update(p); });
-      if (o->numeric) t.grid.SetOnBeforeSortExchange(NumericKey);
-      t.grid.Sort(o->by, o->then, !o->desc, !o->then_desc);
-      t.grid.CommitSorting();  // rows in the order shown: the writer then reads the grid in sequence
-    }
-    WriteCsv(t);
-  });
+  cmd->add_flag("--header", o->header, "Keep the first record on top");
+  cmd->callback([o] { RunSort(*o); });
+}
+
+// The number in a field as the string grid's AsNumber reads it: blanks around it ignored, a
+// decimal comma taken as a point. False for text that is not a number.
+bool FieldNumber(std::string_view text, double& v) {
+  String t = FromUtf8(text);
+  const size_t first = t.find_first_not_of(u' ');
+  t = t.substr(first, t.find_last_not_of(u' ') - first + 1);
+  std::replace(t.begin(), t.end(), u',', u'.');
+  int32_t code = 0;
+  Val(t, v, code);
+  return code == 0;
 }
 
 void AddStats(CLI::App& csv) {
-  auto* cmd = csv.add_subcommand("stats", "Count, sum, mean, minimum and maximum of a numeric column");
+  auto* cmd = csv.add_subcommand("stats", "Count, sum, mean, minimum and maximum of a numeric field");
   struct Options {
     std::string file;
     int32_t col = 0;
     bool header = false;
   };
   auto o = std::make_shared<Options>();
-  cmd->add_option("file", o->file, "The text file (standard input when not given)");
-  cmd->add_option("--col", o->col, "The column (1 = first)")->required()->check(CLI::Range(1, INT32_MAX));
-  cmd->add_flag("--header", o->header, "Skip the first line");
+  cmd->add_option("FILE", o->file, "The text file ('-' or none: standard input)");
+  cmd->add_option("--col", o->col, "The field (1 = first)")->required()->check(CLI::Range(1, INT32_MAX));
+  cmd->add_flag("--header", o->header, "Skip the first record");
   cmd->callback([o] {
-    const std::string what = "csv stats: " + (o->file.empty() ? std::string("standard input") : o->file);
-    CsvTable t;
-    LoadCsv(ReadAll(o->file, "csv stats"), o->header, what, t);
+    const std::string what = "csv stats: " + InputLabel(o->file);
+    const std::string data = ReadInput("csv stats", o->file);
+    RecordReader reader(data, DetectDelimiter(data), what);
+    if (o->header && !reader.AtEnd()) reader.Next(0, [](int32_t, std::string_view) {});
     int64_t count = 0, skipped = 0;
     long double sum = 0;
     double lo = 0, hi = 0;
-    for (int32_t r = 1; r <= t.rows; ++r) {
-      const String text = t.grid.Elem(o->col, r);
-      if (text.find_first_not_of(u' ') == String::npos) continue;  // an empty cell holds no number
-      try {
-        const double v = t.grid.AsNumber(o->col, r);
-        lo = count == 0 ? v : std::min(lo, v);
-        hi = count == 0 ? v : std::max(hi, v);
-        sum += v;
-        ++count;
-      } catch (const EQUORDStructError&) {
+    std::string scratch;
+    while (!reader.AtEnd()) {
+      const size_t at = reader.Pos();
+      std::string_view text;
+      reader.Next(o->col, [&](int32_t c, std::string_view raw) {
+        if (c == o->col) text = FieldText(raw, scratch);
+      });
+      if (text.find_first_not_of(' ') == std::string_view::npos) continue;  // an empty field holds no number
+      double v = 0;
+      if (!FieldNumber(text, v)) {
         ++skipped;
-        std::cerr << "quor: " << what << ": line " << t.first_line + r - 1 << ", column " << o->col
-                  << ": not a number: \"" << U8(text) << "\" (skipped)\n";
+        std::cerr << "quor: " << what << ": line " << reader.LineOf(at) << ", field " << o->col
+                  << ": not a number: \"" << text << "\" (skipped)\n";
+        continue;
       }
+      lo = count == 0 ? v : std::min(lo, v);
+      hi = count == 0 ? v : std::max(hi, v);
+      sum += v;
+      ++count;
     }
     auto num = [count](long double v) { return count == 0 ? std::string("-") : U8(FloatToStr(v)); };
     std::cout << "count\t" << count << "\nsum\t" << U8(FloatToStr(sum)) << "\nmean\t"
@@ -399,7 +512,8 @@ void DemoStringToolbox(DemoContext& ctx) {
     std::ofstream out(file, std::ios::binary);
     out << "sample;depth_m;temperature_\xC2\xB0" "C\r\nA1;12,5;7,25\r\nA2;30;4,5\r\n";
   }
-  const String header = FirstLine(file.string(), "demo");
+  const std::string first = ReadInput("demo", file.string(), true);
+  const String header = FromUtf8(first.substr(0, first.find_first_of("\r\n")));
   const TCSVDelimiters delim = DetectCSVDelimiter(header);
   const int n = Tokenize(header, String(1, CSVDELIMITERS[delim]), tokens);
   ctx.out << "  wrote " << file.string() << "; quor csv detect: " << U8(CSVDELIMITERIDS[delim]) << "; " << n
@@ -412,14 +526,35 @@ void DemoStringToolbox(DemoContext& ctx) {
 
 QUOR_DEMO_SECTION("String toolbox", DemoStringToolbox, 30);
 
+// `csv sort --numeric`'s key as a grid's sort hook.
+void GridNumericKey(TObject*, const String& in, String& out) {
+  const std::string bytes = ToUtf8(in);
+  std::string key;
+  if (NumericKey(bytes, key).data() == key.data()) out = FromUtf8(key);
+}
+
 void DemoStringGrid(DemoContext& ctx) {
   const std::filesystem::path file = ctx.dir / "stations.csv";
   {
     std::ofstream out(file, std::ios::binary);
     out << "station;depth_m;temperature\nbeta;120;4,5\nAlpha;35;7,25\ngamma;9;12\ndelta;350;3,75\n";
   }
-  CsvTable t;
-  LoadCsv(ReadAll(file.string(), "demo"), true, file.string(), t);
+  // The lines behind the header, split at the delimiter, into a grid.
+  struct {
+    TStringArray grid{nullptr};
+    int32_t rows = 0;
+  } t;
+  const std::string data = ReadInput("demo", file.string());
+  const std::string delimiter(1, DetectDelimiter(data));
+  std::vector<std::string_view> lines, fields;
+  Tokenize(std::string_view(data).substr(data.find('\n') + 1), "\n", lines);
+  if (lines.back().empty()) lines.pop_back();
+  t.rows = int32_t(lines.size());
+  t.grid.Resize(Tokenize(lines[0], delimiter, fields), t.rows);
+  for (int32_t r = 1; r <= t.rows; ++r) {
+    Tokenize(lines[size_t(r - 1)], delimiter, fields);
+    for (size_t c = 0; c < fields.size(); ++c) t.grid.SetAnsi(int32_t(c + 1), r, fields[c]);
+  }
   ctx.out << "  read " << file.string() << " into a TStringArray: " << t.rows << " rows, "
           << t.grid.NrOfColumns() << " columns, " << t.grid.NumBuffers() << " text block\n";
   auto show = [&](const char* title) {
@@ -429,7 +564,7 @@ void DemoStringGrid(DemoContext& ctx) {
   };
   t.grid.Sort(1, 0, true);
   show("Sort(1, 0, true), case ignored      ");
-  t.grid.SetOnBeforeSortExchange(NumericKey);
+  t.grid.SetOnBeforeSortExchange(GridNumericKey);
   t.grid.Sort(2, 0, false);
   show("Sort(2, 0, false), numeric key hook ");
   int32_t row = 0;

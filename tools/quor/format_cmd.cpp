@@ -7,10 +7,11 @@
 //   quor format sigdig VALUE [WIDTH [DIGITS]] [--trim]    SigDigStr (width 10, 4 digits)
 //   quor format auto VALUE [DIGITS] [--comma]             AutoFormatData (4 digits)
 //   quor format group VALUE [SEPARATOR]                   IntToStrGrouped (separator ",")
-//   quor format time SECONDS [FORMAT]                     TimeString (format 0..5, default 0)
+//   quor format time SECONDS [FORMAT]                     TimeString (format 0..5, default 0; SECONDS finite)
 // VALUE is a decimal number with "." ("1.5e3", "INF", "NAN" too); a value starting with "-."
 // or "-I" needs "--" in front of it.
 // The "Number formatting" demo section prints a small table of the formatters.
+#include <cmath>
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
@@ -38,10 +39,10 @@ struct Args {
   bool flag = false;
 };
 
-long double FloatArg(const std::string& text) {
+long double FloatArg(const std::string& text, const char* name = "VALUE") {
   long double v = 0;
   if (!TryStrToFloat(FromUtf8(text), v)) {
-    throw CLI::ValidationError("VALUE", "'" + text + "' is not a number");
+    throw CLI::ValidationError(name, "'" + text + "' is not a number");
   }
   return v;
 }
@@ -64,39 +65,39 @@ void AddFormat(CLI::App& app) {
   group->require_subcommand(1);
 
   auto fixed = std::make_shared<Args>(Args{"", 0, 2, ",", false});
-  auto* cmd = AddCommand(*group, "fixed", "strff: fixed decimals in a field (negative width: zero padding)", fixed);
+  auto* cmd = AddCommand(*group, "fixed", "A number with a fixed count of decimals in a field of WIDTH characters (negative WIDTH: padded with zeros)", fixed);
   AddCount(cmd, "WIDTH", fixed->first, "Field width", -kMaxCount);
   AddCount(cmd, "DECIMALS", fixed->second, "Decimals (-2: scientific with two exponent digits)", -2);
-  cmd->add_flag("--plus", fixed->flag, "Write \"+\" in front of values >= 0 (strffForcePlus)");
+  cmd->add_flag("--plus", fixed->flag, "Write \"+\" in front of values >= 0");
   cmd->callback([fixed] {
     const long double v = FloatArg(fixed->value);
     Print(fixed->flag ? strffForcePlus(v, fixed->first, fixed->second) : strff(v, fixed->first, fixed->second));
   });
 
   auto sci = std::make_shared<Args>(Args{"", 12, 0, ",", false});
-  cmd = AddCommand(*group, "sci", "strff with decimals -2: scientific, two exponent digits, WIDTH characters", sci);
+  cmd = AddCommand(*group, "sci", "A number in scientific notation with a two-digit exponent, in a field of WIDTH characters", sci);
   AddCount(cmd, "WIDTH", sci->first, "Field width (at least 7 characters are written)", -kMaxCount);
-  cmd->add_flag("--plus", sci->flag, "Write \"+\" in front of values >= 0 (strffForcePlus)");
+  cmd->add_flag("--plus", sci->flag, "Write \"+\" in front of values >= 0");
   cmd->callback([sci] {
     const long double v = FloatArg(sci->value);
     Print(sci->flag ? strffForcePlus(v, sci->first, -2) : strff(v, sci->first, -2));
   });
 
   auto sig = std::make_shared<Args>(Args{"", 10, 4, ",", false});
-  cmd = AddCommand(*group, "sigdig", "SigDigStr: significant digits in a field, scientific when it does not fit", sig);
+  cmd = AddCommand(*group, "sigdig", "A number with DIGITS significant digits in a field of WIDTH characters, scientific when it does not fit", sig);
   AddCount(cmd, "WIDTH", sig->first, "Field width", -kMaxCount);
   AddCount(cmd, "DIGITS", sig->second, "Significant digits", 0);
   cmd->add_flag("--trim", sig->flag, "Remove leading and trailing blanks");
   cmd->callback([sig] { Print(SigDigStr(double(FloatArg(sig->value)), sig->first, sig->second, sig->flag)); });
 
   auto autof = std::make_shared<Args>(Args{"", 4, 0, ",", false});
-  cmd = AddCommand(*group, "auto", "AutoFormatData: significant digits (2..16), fixed or scientific, no blanks", autof);
+  cmd = AddCommand(*group, "auto", "A number with DIGITS significant digits (2..16), fixed or scientific, whichever is shorter, without blanks", autof);
   AddCount(cmd, "DIGITS", autof->first, "Significant digits (clamped to 2..16)", -kMaxCount);
   cmd->add_flag("--comma", autof->flag, "Write \",\" as the decimal separator");
   cmd->callback([autof] { Print(AutoFormatData(double(FloatArg(autof->value)), autof->first, autof->flag)); });
 
   auto grouped = std::make_shared<Args>();
-  cmd = AddCommand(*group, "group", "IntToStrGrouped: an integer with its digits in groups of three", grouped);
+  cmd = AddCommand(*group, "group", "An integer with its digits in groups of three, the groups parted by SEPARATOR", grouped);
   cmd->add_option("SEPARATOR", grouped->separator, "The separator character")->capture_default_str();
   cmd->callback([grouped] {
     int64_t v = 0;
@@ -109,10 +110,14 @@ void AddFormat(CLI::App& app) {
   });
 
   auto time = std::make_shared<Args>();
-  cmd = group->add_subcommand("time", "TimeString: seconds as hh:mm:ss.cc (0), hh:mm:ss (1), 1h02 (2), 1h02'05\" (3), hh:mm (4), 1:02a (5)");
+  cmd = group->add_subcommand("time", "A duration of SECONDS seconds as hh:mm:ss.cc (FORMAT 0), hh:mm:ss (1), 1h02 (2), 1h02'05\" (3), hh:mm (4) or as the time of day 1:02a (5)");
   cmd->add_option("SECONDS", time->value, "The duration in seconds")->required();
   cmd->add_option("FORMAT", time->first, "Format 0..5")->capture_default_str()->check(CLI::Range(0, 5));
-  cmd->callback([time] { Print(TimeString(double(FloatArg(time->value)), uint8_t(time->first))); });
+  cmd->callback([time] {
+    const long double seconds = FloatArg(time->value, "SECONDS");
+    if (!std::isfinite(seconds)) throw CLI::ValidationError("SECONDS", "'" + time->value + "' is not a finite number");
+    Print(TimeString(double(seconds), uint8_t(time->first)));
+  });
 }
 
 QUOR_CLI_GROUP(AddFormat, 25);

@@ -1,15 +1,18 @@
 // The pattern matcher from the shell:
-//   quor grep [-i] [-n] [-c] [-o] PATTERN [FILE...]   lines that match, like grep
-//   quor grep --tokens PATTERN                        the compiled tokens (PrintRegExp's listing)
+//   quor grep [-i] [-v] [-n] [-c] [-l] [-o] [-q] [-H|-h] PATTERN [FILE...]   like grep
+//   quor grep --tokens PATTERN        the compiled tokens (PrintRegExp's listing)
 // Lines are read as UTF-8, or as Windows-1252 where they are not valid UTF-8; "-" or no FILE
-// reads standard input. Exit status: 0 something matched, 1 nothing did, 2 an error (a bad
-// pattern prints the matcher's error text). The "Pattern matcher" demo section shows both.
+// reads standard input. Exit status: 0 a line was selected, 1 none was, 2 an error (a bad
+// pattern, a file that cannot be read, output that cannot be written). A pattern the matcher
+// reads differently from other greps (an unclosed set or group, "|" and "{") gets a one-line
+// note on stderr. The "Pattern matcher" demo section shows both.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -24,13 +27,25 @@
 namespace quor::cli {
 namespace {
 
+constexpr const char* kSyntax =
+    "Pattern syntax: literal characters; '.' any character; sets [abc] [a-z] [^0-9] (codes 0..255); "
+    "groups (ab), a literal sequence; '*', '+', '?' after a character, '.', a set or a group; '^' at "
+    "the start and '$' at the end; '\\' makes the next character literal; '\\#hh' is the character "
+    "of hexadecimal code hh. There is no alternation '|' and no count '{m,n}': both are ordinary "
+    "characters.\n";
+
 struct GrepOptions {
   std::string pattern;
   std::vector<std::string> files;
   bool ignore_case = false;
+  bool invert = false;
   bool line_numbers = false;
   bool count = false;
+  bool list = false;
   bool only_matching = false;
+  bool quiet = false;
+  bool with_names = false;
+  bool no_names = false;
   bool tokens = false;
 };
 
@@ -58,6 +73,66 @@ void ShowListing(std::ostream& out, TGrep& g, const char* indent) {
   }
 }
 
+// The members of a set token, runs of four or more as ranges: "a, b, c", "0-9, x".
+std::string SetMembers(const TGrepToken& t) {
+  std::string out;
+  for (int c = 0; c <= 255; ++c) {
+    if (t.Params[c] != u'*') continue;
+    int last = c;
+    while (last < 255 && t.Params[last + 1] == u'*') ++last;
+    auto show = [](int code) {
+      const Char ch = Char(code);
+      return code < 0x20 || code == 0x7F ? "\\#" + std::string(1, "0123456789ABCDEF"[code >> 4]) +
+                                               "0123456789ABCDEF"[code & 15]
+                                         : U8(std::u16string_view(&ch, 1));
+    };
+    if (!out.empty()) out += ", ";
+    if (last - c >= 3) {
+      out += show(c) + "-" + show(last);
+      c = last;
+    } else {
+      out += show(c);
+    }
+  }
+  return out;
+}
+
+// Notes on stderr where the matcher reads `pattern` differently from other greps: a set or
+// group left open is taken as it stands, "|" and "{" are ordinary characters.
+void NotePatternReading(const std::string& pattern, TGrep& g) {
+  size_t open_at = std::string::npos;
+  char open = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      ++i;
+    } else if (open == 0 && (c == '[' || c == '(')) {
+      open = c;
+      open_at = i;
+    } else if ((open == '[' && c == ']') || (open == '(' && c == ')')) {
+      open = 0;
+    }
+  }
+  if (open == '[') {
+    // The last set token holds what the open set collected.
+    std::string members;
+    for (int32_t k = g.NrOfRegExpTokens(); k >= 1; --k) {
+      if (g.GetRegExpToken(k).Action == taSet) {
+        members = SetMembers(g.GetRegExpToken(k));
+        break;
+      }
+    }
+    std::cerr << "quor: grep: unclosed set: " << pattern.substr(open_at) << " taken as a set of "
+              << (members.empty() ? "nothing" : members) << '\n';
+  } else if (open == '(') {
+    std::cerr << "quor: grep: unclosed group: " << pattern.substr(open_at) << " taken as the text \""
+              << pattern.substr(open_at + 1) << "\"\n";
+  }
+  if (pattern.find_first_of("|{") != std::string::npos) {
+    std::cerr << "quor: grep: '|' and '{' are ordinary characters here (no alternation, no {m,n})\n";
+  }
+}
+
 // The line as UTF-16; true when each of its characters is one byte of the line (ASCII, or
 // Windows-1252 where the line is not valid UTF-8), so that byte offsets equal positions.
 bool DecodeLine(std::string_view bytes, String& out) {
@@ -73,50 +148,111 @@ bool DecodeLine(std::string_view bytes, String& out) {
   return true;
 }
 
+// The lines of a descriptor, read in sequence; raises Failure{what, reason} on a read error.
+class LineReader {
+ public:
+  LineReader(int fd, std::string what) : fd_(fd), what_(std::move(what)) {}
+
+  // The next line without its line feed; false at the end.
+  bool Next(std::string_view& line) {
+    for (;;) {
+      const size_t lf = buffer_.find('\n', pos_);
+      if (lf != std::string::npos) {
+        line = std::string_view(buffer_).substr(pos_, lf - pos_);
+        pos_ = lf + 1;
+        return true;
+      }
+      if (eof_) {
+        if (pos_ >= buffer_.size()) return false;
+        line = std::string_view(buffer_).substr(pos_);
+        pos_ = buffer_.size();
+        return true;
+      }
+      buffer_.erase(0, pos_);
+      pos_ = 0;
+      Fill();
+    }
+  }
+
+ private:
+  void Fill() {
+    const size_t at = buffer_.size();
+    buffer_.resize(at + kChunk);
+    ssize_t n;
+    do {
+      n = read(fd_, buffer_.data() + at, kChunk);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      const int err = errno;
+      buffer_.resize(at);
+      throw Failure{what_, std::strerror(err)};
+    }
+    buffer_.resize(at + size_t(n));
+    eof_ = n == 0;
+  }
+
+  static constexpr size_t kChunk = size_t(1) << 16;
+  int fd_;
+  std::string what_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool eof_ = false;
+};
+
 class Searcher {
  public:
   Searcher(const GrepOptions& o, TGrep& g) : o_(o), g_(g) {}
 
-  // Searches one input; `name` prefixes its lines when several files are searched.
-  void Run(std::istream& in, const std::string& name) {
-    const std::string prefix = o_.files.size() > 1 ? name + ':' : "";
-    std::string line;
+  // Searches one input; `name` prefixes its lines when file names are shown. Returns whether
+  // a line was selected.
+  bool Run(LineReader& in, const std::string& name, bool show_name) {
+    const std::string prefix = show_name ? name + ':' : "";
+    std::string_view line;
     int64_t number = 0, count = 0;
-    while (std::getline(in, line)) {
+    while (in.Next(line)) {
       ++number;
       std::string_view bytes(line);
       if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
       const bool bytewise = DecodeLine(bytes, text_);
       g_.SetSearchStartPos(1);
       int32_t pos = 0;
-      if (!g_.MatchString(text_, pos)) continue;
+      if (g_.MatchString(text_, pos) == o_.invert) continue;
       ++count;
+      if (o_.quiet) return true;
+      if (o_.list) {
+        std::cout << name << '\n';
+        break;
+      }
       if (o_.count) continue;
       if (!o_.only_matching) {
         Lead(prefix, number) << line << '\n';
-        continue;
+      } else if (!o_.invert) {
+        PrintMatches(prefix, number, bytes, bytewise);
       }
-      // Every non-empty match, left to right, each from behind the previous one.
-      do {
-        const int32_t start = g_.MatchStartPos(), end = g_.MatchEndPos();
-        if (end >= start) {
-          const size_t at = size_t(start - 1), n = size_t(end - start + 1);
-          if (bytewise) {
-            Lead(prefix, number) << bytes.substr(at, n) << '\n';
-          } else {
-            Lead(prefix, number) << U8(std::u16string_view(text_).substr(at, n)) << '\n';
-          }
-        }
-        g_.SetSearchStartPos(std::max(end, start) + 1);
-      } while (g_.SearchStartPos() <= int32_t(text_.size()) && g_.MatchString(text_, pos));
+      if (!std::cout) return true;  // standard output failed: the caller reports it
     }
     if (o_.count) std::cout << prefix << count << '\n';
-    matched_ = matched_ || count > 0;
+    return count > 0;
   }
 
-  bool Matched() const { return matched_; }
-
  private:
+  // Every non-empty match, left to right, each from behind the previous one.
+  void PrintMatches(const std::string& prefix, int64_t number, std::string_view bytes, bool bytewise) {
+    int32_t pos = 0;
+    do {
+      const int32_t start = g_.MatchStartPos(), end = g_.MatchEndPos();
+      if (end >= start) {
+        const size_t at = size_t(start - 1), n = size_t(end - start + 1);
+        if (bytewise) {
+          Lead(prefix, number) << bytes.substr(at, n) << '\n';
+        } else {
+          Lead(prefix, number) << U8(std::u16string_view(text_).substr(at, n)) << '\n';
+        }
+      }
+      g_.SetSearchStartPos(std::max(end, start) + 1);
+    } while (g_.SearchStartPos() <= int32_t(text_.size()) && g_.MatchString(text_, pos));
+  }
+
   std::ostream& Lead(const std::string& prefix, int64_t number) {
     std::cout << prefix;
     if (o_.line_numbers) std::cout << number << ':';
@@ -126,7 +262,6 @@ class Searcher {
   const GrepOptions& o_;
   TGrep& g_;
   String text_;
-  bool matched_ = false;
 };
 
 void RunGrep(const GrepOptions& o) {
@@ -146,48 +281,64 @@ void RunGrep(const GrepOptions& o) {
     std::cerr << "quor: grep: " << e.what() << '\n';
     throw CLI::RuntimeError(2);
   }
+  NotePatternReading(o.pattern, g);
   Searcher searcher(o, g);
-  bool failed = false;
+  bool failed = false, selected = false;
   const std::vector<std::string> stdin_only = {"-"};
-  for (const std::string& name : o.files.empty() ? stdin_only : o.files) {
-    if (name == "-") {
-      searcher.Run(std::cin, "(standard input)");
-      continue;
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      std::cerr << "quor: grep: " << name << ": " << std::strerror(errno) << '\n';
-      failed = true;
-      continue;
-    }
-    searcher.Run(in, name);
-    if (in.bad()) {
-      std::cerr << "quor: grep: " << name << ": read error\n";
+  const std::vector<std::string>& files = o.files.empty() ? stdin_only : o.files;
+  const bool show_names = !o.no_names && (o.with_names || files.size() > 1);
+  for (const std::string& name : files) {
+    const std::string label = name == "-" ? "(standard input)" : name;
+    try {
+      const auto in = OpenInput("grep", name);
+      LineReader lines(in->Handle(), "grep: " + InputLabel(name));
+      selected = searcher.Run(lines, label, show_names) || selected;
+    } catch (const Failure& f) {
+      std::cerr << "quor: " << f.what << ": " << f.why << '\n';
       failed = true;
     }
+    if (selected && o.quiet) break;
+    if (!std::cout) break;
   }
+  try {
+    FlushStandardOutput("grep");
+  } catch (const Failure& f) {
+    std::cerr << "quor: " << f.what << ": " << f.why << '\n';
+    throw CLI::RuntimeError(2);
+  }
+  if (selected && o.quiet) return;  // -q: a selected line decides, as in other greps
   if (failed) throw CLI::RuntimeError(2);
-  if (!searcher.Matched()) {
-    throw CLI::RuntimeError(1);  // nothing matched: grep's status 1, without a message
-  }
+  if (!selected) throw CLI::RuntimeError(1);  // nothing selected: status 1, without a message
 }
 
 void AddGrep(CLI::App& app) {
-  auto* cmd = app.add_subcommand("grep", "Print the lines that match a pattern (exit 0: some matched, 1: none, 2: error)");
+  auto* cmd = app.add_subcommand(
+      "grep", "Print the lines that match a pattern (exit status 0: a line was selected, 1: none, 2: error)");
+  cmd->set_help_flag("--help", "Print this help and exit");  // -h means "no file names", as in grep
+  cmd->footer(kSyntax);
   auto o = std::make_shared<GrepOptions>();
-  cmd->add_option("PATTERN", o->pattern,
-                  "Literals, '.', sets [a-z] [^0-9], groups (ab), quantifiers * + ?, anchors ^ $, escapes \\x \\#hh")
-      ->required();
-  auto* files = cmd->add_option("FILE", o->files, "Files to search (none or '-': standard input)");
+  cmd->add_option("PATTERN", o->pattern, "The pattern (syntax below)")->required();
+  auto* files = cmd->add_option("FILE", o->files, "Files to search ('-' or none: standard input)");
   cmd->add_flag("-i,--ignore-case", o->ignore_case, "Fold ASCII letters in pattern and text");
+  auto* v = cmd->add_flag("-v,--invert-match", o->invert, "Select the lines that do not match");
   auto* n = cmd->add_flag("-n,--line-number", o->line_numbers, "Put the line number before each line");
-  auto* c = cmd->add_flag("-c,--count", o->count, "Print only the number of matching lines (per file)");
+  auto* c = cmd->add_flag("-c,--count", o->count, "Print only the number of selected lines (per file)");
+  auto* l = cmd->add_flag("-l,--files-with-matches", o->list, "Print only the names of files with a selected line");
   auto* only = cmd->add_flag("-o,--only-matching", o->only_matching, "Print only the matched parts, one per line");
+  auto* q = cmd->add_flag("-q,--quiet", o->quiet, "Print nothing; the exit status tells whether a line was selected");
+  auto* with = cmd->add_flag("-H,--with-filename", o->with_names, "Put the file name before each line");
+  auto* without = cmd->add_flag("-h,--no-filename", o->no_names, "Never put file names before lines");
+  with->excludes(without);
   cmd->add_flag("--tokens", o->tokens, "Print the compiled tokens of PATTERN instead of searching")
       ->excludes(files)
+      ->excludes(v)
       ->excludes(n)
       ->excludes(c)
-      ->excludes(only);
+      ->excludes(l)
+      ->excludes(only)
+      ->excludes(q)
+      ->excludes(with)
+      ->excludes(without);
   cmd->callback([o] { RunGrep(*o); });
 }
 
