@@ -3,21 +3,9 @@
 # differential check against sort | uniq -c, and the errors.
 # Usage: count_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 
 # expect NAME EXPECTED-OUTPUT COMMAND...: the command's standard output, byte for byte.
-expect() {
-  local name=$1 want=$2
-  shift 2
-  local got
-  got=$("$@" | od -An -c)
-  [ "$got" = "$(printf '%b' "$want" | od -An -c)" ] || fail "$name: got$got"
-}
-
 # Case differs, an empty line, a CR kept as part of its line, bytes that are no UTF-8, no final
 # line end.
 printf 'b\na\nB\nb\n\na\r\n\xff\xfe\n\xff\xfe\nb' >"$tmp/f"

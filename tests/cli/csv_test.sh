@@ -5,21 +5,9 @@
 # bounded memory, and the errors.
 # Usage: csv_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 
 # expect NAME EXPECTED-OUTPUT COMMAND...: the command's standard output, byte for byte.
-expect() {
-  local name=$1 want=$2
-  shift 2
-  local got
-  got=$("$@" | od -An -c)
-  [ "$got" = "$(printf '%b' "$want" | od -An -c)" ] || fail "$name: got$got"
-}
-
 printf 'name;n;note\r\nbeta;10;x\r\nAlpha;2\r\ngamma;;z;extra\r\ndelta;7;caf\xc3\xa9' >"$tmp/f.csv"
 expect "sort by name" 'name;n;note\r\nAlpha;2\r\nbeta;10;x\r\ndelta;7;caf\xc3\xa9\r\ngamma;;z;extra\r\n' \
   "$quor" csv sort --by 1 --header "$tmp/f.csv"

@@ -3,11 +3,7 @@
 # exports back to the same CSV, checks; and the errors.
 # Usage: featmat_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 cd "$tmp" || exit 1
 
 # expect NAME EXPECTED-OUTPUT COMMAND...: standard output compared as text.

@@ -5,11 +5,7 @@
 # every error, a failed write included.
 # Usage: grep_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 cd "$tmp" || exit 1
 
 printf 'abc\n\nx\nabcabc\n' >f

@@ -4,11 +4,7 @@
 # prefix, bytes that are not UTF-8), and pipes and standard input read in sequence.
 # Usage: names_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 cd "$tmp" || exit 1
 
 printf 123456789 >nine

@@ -4,12 +4,8 @@
 # deletes, and the errors.
 # Usage: reg_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/lib.sh" "$1"
 export QUOR_REGISTRY=$tmp/store/reg.db
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # expect NAME EXPECTED-OUTPUT COMMAND...: status 0 and the standard output, byte for byte.
 expect() {

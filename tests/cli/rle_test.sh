@@ -3,11 +3,7 @@
 # lengths, and the errors.
 # Usage: rle_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 
 # expect NAME INPUT EXPECTED-OUTPUT COMMAND...: input and output as printf escapes, compared
 # byte for byte.

@@ -3,11 +3,7 @@
 # (input bytes, command, expected output), round trips over every byte value, and the errors.
 # Usage: text_stream_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 
 # expect NAME INPUT EXPECTED-OUTPUT COMMAND...: the command's standard output for INPUT
 # (printf %b escapes in both), byte for byte.

@@ -3,21 +3,9 @@
 # tail, the other commands on small files, and the errors.
 # Usage: text_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 
 # expect NAME EXPECTED-OUTPUT COMMAND...: the command's standard output, byte for byte.
-expect() {
-  local name=$1 want=$2
-  shift 2
-  local got
-  got=$("$@" | od -An -c)
-  [ "$got" = "$(printf '%b' "$want" | od -An -c)" ] || fail "$name: got$got"
-}
-
 printf 'one\ntwo\r\nthree\n\xe9t\xe9\n' >"$tmp/a.txt"
 printf '\xef\xbb\xbfx' >"$tmp/bom.txt"
 printf 'a\rb\r\nc\r' >"$tmp/cr.txt"

@@ -6,11 +6,7 @@
 # ASCII85 framing, and values outside their domain.
 # Usage: tool_test.sh PATH/TO/quor
 set -uo pipefail
-quor=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib.sh" "$1"
 cd "$tmp" || exit 1
 
 # check NAME WANT-STATUS WANT-STDOUT WANT-STDERR COMMAND-ARGS... : WANT-STDOUT as printf %b
