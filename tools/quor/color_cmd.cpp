@@ -4,6 +4,7 @@
 //   quor color wavelength NM [--gamma G]  the color of light of NM nanometres
 //   quor color list                       the 466 named colors: name, $00BBGGRR, R G B
 //   quor palette [--set S] [--size N] [--levels N] [--log GAMMA] [--mirror] [--invert] [-o FILE]
+//                [--png FILE]
 //     a palette in the color-array text format ("1 N", then one 00BBGGRR line per color)
 // COLOR is a TColor in hexadecimal (00BBGGRR, "$" optional, system colors like FF00000F too)
 // or a color name such as Tomato (any case).
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -24,7 +24,10 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "quor/host/bitmap.hpp"
+#include "quor/host/canvas.hpp"
 #include "quor/host/exceptions.hpp"
+#include "quor/host/numbers.hpp"
 #include "quor/host/random.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/host/text_file.hpp"
@@ -160,6 +163,7 @@ struct PaletteOptions {
   bool mirror = false;
   bool invert = false;
   std::string output;
+  std::string png;
 };
 
 void BuildPalette(TColorArray& pal, const PaletteOptions& o) {
@@ -168,6 +172,33 @@ void BuildPalette(TColorArray& pal, const PaletteOptions& o) {
   if (o.log_gamma >= 0) pal.LogTransform(o.log_gamma);
   if (o.mirror) pal.MirrorColors();
   if (o.invert) pal.InvertColors();
+}
+
+// The palette as a picture: a bar of 512 columns (column x shows color 1 + x * N / 512) above
+// a scale with ticks and the color numbers at the start, the quarters and the end.
+std::unique_ptr<TBitmap> DrawPaletteBar(TColorArray& pal) {
+  constexpr int32_t kWidth = 512, kMargin = 24, kBar = 48;
+  auto bmp = std::make_unique<TBitmap>(kWidth + 2 * kMargin, kBar + 2 * kMargin + 20);
+  TCanvas& c = bmp->Canvas();
+  c.Brush().Color = clWhite;
+  c.FillRect(TRect{0, 0, bmp->Width(), bmp->Height()});
+  const int32_t n = pal.Size();
+  for (int32_t x = 0; x < kWidth; ++x) {
+    c.Pen().Color = pal.ColorElem(1 + int32_t(int64_t(x) * n / kWidth));
+    c.MoveTo(kMargin + x, kMargin);
+    c.LineTo(kMargin + x, kMargin + kBar);
+  }
+  c.Pen().Color = clBlack;
+  c.Brush().Style = bsClear;
+  c.Rectangle(kMargin - 1, kMargin - 1, kMargin + kWidth + 1, kMargin + kBar + 1);
+  for (int q = 0; q <= 4; ++q) {
+    const int32_t x = kMargin + std::min(kWidth - 1, q * kWidth / 4);
+    c.MoveTo(x, kMargin + kBar);
+    c.LineTo(x, kMargin + kBar + 6);
+    const String label = IntToStr(q == 4 ? n : 1 + int64_t(q) * n / 4);
+    c.TextOut(x - c.TextWidth(label) / 2, kMargin + kBar + 8, label);
+  }
+  return bmp;
 }
 
 // The palette in its text format on standard output.
@@ -197,9 +228,18 @@ void AddPalette(CLI::App& app) {
   cmd->add_flag("--mirror", o->mirror, "Reverse the order of the colors");
   cmd->add_flag("--invert", o->invert, "Invert each color");
   cmd->add_option("-o,--output", o->output, "Output file (default: standard output)");
+  cmd->add_option("--png", o->png, "Also draw the palette as a color bar with ticks into this PNG file");
   cmd->callback([o] {
     TColorArray pal(nullptr);
     BuildPalette(pal, *o);
+    if (!o->png.empty()) {
+      try {
+        DrawPaletteBar(pal)->SaveToFile(OSName{o->png});
+      } catch (const Exception& e) {
+        throw Failure{"palette: " + o->png, e.what()};
+      }
+      if (o->output.empty()) return;  // the picture is the output asked for
+    }
     if (o->output.empty() || o->output == "-") {
       WritePaletteToStdout(pal);
     } else {
@@ -221,20 +261,19 @@ QUOR_CLI_GROUP(AddPalette, 21);
 
 // ---- demo
 
-// Writes each palette as one stripe of a binary PPM picture, 256 pixels wide.
+// Writes each palette as one stripe of a PNG picture, 256 pixels wide.
 void WriteStripes(const std::filesystem::path& file, std::span<TColorArray* const> palettes) {
-  constexpr int kWidth = 256, kStripe = 24;
-  std::ofstream out(file, std::ios::binary);
-  out << "P6\n" << kWidth << ' ' << kStripe * int(palettes.size()) << "\n255\n";
-  for (TColorArray* pal : palettes) {
-    std::string row;
-    for (int x = 0; x < kWidth; ++x) {
-      const uint32_t c = uint32_t(pal->ColorElem(1 + x * pal->Size() / kWidth));
-      row += {char(c & 0xFF), char((c >> 8) & 0xFF), char((c >> 16) & 0xFF)};
+  constexpr int32_t kWidth = 256, kStripe = 24;
+  TBitmap bmp(kWidth, kStripe * int32_t(palettes.size()));
+  TCanvas& c = bmp.Canvas();
+  for (size_t i = 0; i < palettes.size(); ++i) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      c.Pen().Color = palettes[i]->ColorElem(1 + x * palettes[i]->Size() / kWidth);
+      c.MoveTo(x, kStripe * int32_t(i));
+      c.LineTo(x, kStripe * int32_t(i + 1));
     }
-    for (int y = 0; y < kStripe; ++y) out << row;
   }
-  if (!out) throw Failure{"demo: " + file.string(), "cannot write the picture"};
+  bmp.SaveToFile(LibraryName(file));
 }
 
 void DemoColors(DemoContext& ctx) {
@@ -267,7 +306,7 @@ void DemoColors(DemoContext& ctx) {
   for (const auto& [name, colors] : KeySets()) add(name, 0, -1);
   add("rainbow", 6, -1);
   add("rainbow", 0, 1);
-  const std::filesystem::path picture = ctx.dir / "palettes.ppm";
+  const std::filesystem::path picture = ctx.dir / "palettes.png";
   WriteStripes(picture, stripes);
   ctx.out << "  wrote " << picture.string() << ": " << stripes.size()
           << " palettes of 256 colors (each key-color set, the rainbow in 6 steps, log-stretched)\n";
