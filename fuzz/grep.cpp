@@ -16,10 +16,6 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 // Small enough for the model, whose time grows with the text length to the power of the
 // number of quantified tokens.
 bool ModelFits(const quor::TGrep& g, size_t len) {
@@ -29,6 +25,18 @@ bool ModelFits(const quor::TGrep& g, size_t len) {
     quantified += a == quor::taMult0 || a == quor::taMult1 || a == quor::taOpti;
   }
   return len <= 12 && quantified <= 4;
+}
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// True when 1-based position `p` of `s` is the second half of a surrogate pair.
+bool InsidePair(const quor::String& s, int32_t p) {
+  return p > 1 && p <= int32_t(s.size()) && IsLow(s[size_t(p - 1)]) && IsHigh(s[size_t(p - 2)]);
+}
+
+bool HasSurrogates(const quor::String& s) {
+  return std::any_of(s.begin(), s.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
 }
 
 }  // namespace
@@ -51,17 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t len = int32_t(text.size());
   int32_t from = flags >> 2;
   g.SetSearchStartPos(from);
+  // The model takes every code unit as a character; the matcher takes a surrogate pair as one.
+  const bool bmp = !HasSurrogates(text) && !HasSurrogates(pattern);
   for (int round = 0; round < 64; ++round) {
-    const bool model = ModelFits(g, text.size());
+    const bool model = bmp && ModelFits(g, text.size());
     quor::test_support::GrepOutcome want;
     if (model) want = quor::test_support::GrepReference(g).Run(text);
     int32_t pos = 0;
     const bool found = g.MatchString(text, pos);
-    Check(pos == g.MatchStartPos());
-    if (model) Check(found == want.found && (!found || (pos == want.start && g.MatchEndPos() == want.end)));
+    FUZZ_CHECK(pos == g.MatchStartPos());
+    if (model) FUZZ_CHECK(found == want.found && (!found || (pos == want.start && g.MatchEndPos() == want.end)));
     if (!found) break;
     const int32_t end = g.MatchEndPos();
-    Check(pos >= 1 && pos <= std::max(len, 1) && end >= pos - 1 && end <= len);
+    FUZZ_CHECK(pos >= 1 && pos <= len + 1 && end >= pos - 1 && end <= len);  // an empty match may follow the text
+    // A match neither starts nor ends inside a surrogate pair.
+    FUZZ_CHECK(!InsidePair(text, pos) && !(end >= pos && InsidePair(text, end + 1)));
     from = std::max(end, pos) + 1;
     g.SetSearchStartPos(from);
   }

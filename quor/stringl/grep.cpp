@@ -381,6 +381,9 @@ class Matcher {
 
   int32_t EndPos() const { return end_; }
 
+  // Whether q is the second half of a surrogate pair.
+  bool InsidePair(int32_t q) const { return q > 1 && q <= len_ && IsLow(At(q)) && IsHigh(At(q - 1)); }
+
   // Clears the bits this search set, so the memo is all zero for the next one.
   void ClearMemo() {
     if (memo_ == nullptr || touched_hi_ < touched_lo_) return;
@@ -413,9 +416,6 @@ class Matcher {
 
   // 2 when a surrogate pair starts at q, else 1.
   int32_t CharWidth(int32_t q) const { return q < len_ && IsHigh(At(q)) && IsLow(At(q + 1)) ? 2 : 1; }
-
-  // Whether q is the second half of a surrogate pair.
-  bool InsidePair(int32_t q) const { return q > 1 && q <= len_ && IsLow(At(q)) && IsHigh(At(q - 1)); }
 
   // The character at position p (1 <= p <= len).
   Char At(int32_t p) const { return text_[p - 1]; }
@@ -703,7 +703,9 @@ bool TGrep::MatchString(std::u16string_view Instring, int32_t& MatchPos) {
   if (FLengRegExp == 1 && first.Action == taMult0) {
     // Matches every text, at SearchStartPos (at 1 in an empty text), also behind its end.
     if (len == 0 || start <= len + 1) {
-      first.ValidFrom = len == 0 ? 1 : start;
+      int32_t at = len == 0 ? 1 : start;
+      if (m.InsidePair(at)) ++at;  // a match starts on a whole character
+      first.ValidFrom = at;
       FMatchEndPos = first.ValidFrom - 1 + m.RunLength(first, first.ValidFrom);
       found = true;
     }

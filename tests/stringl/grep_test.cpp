@@ -288,6 +288,9 @@ TEST(Grep, SearchStartPos) {
       {u".*", u"abc", 5, false, 0, 0},
       {u"x*", u"", 5, true, 1, 0},        {u"c$", u"abc", 3, true, 3, 3},
       {u"x*", u"ab", 3, true, 3, 2},      {u"x*", u"ab", 4, false, 0, 0},
+      // A start inside a surrogate pair moves to the next whole character (found by fuzzing:
+      // the one-token "x*" pattern started its empty match between the two halves).
+      {u"x*", u"a\U0001F600b", 3, true, 4, 3}, {u".", u"a\U0001F600b", 3, true, 4, 4},
       {u"b?$", u"ab", 3, true, 3, 2},      {u"^", u"ab", 3, false, 0, 0},
   };
   for (const Case& c : cases) {
