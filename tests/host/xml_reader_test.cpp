@@ -47,6 +47,9 @@ TEST(XmlReader, TagsAttributesAndEntities) {
       {u"<!DOCTYPE x><e\n a = \"1\"\t>", V{"start e a=1"}},
       {u"<e v=\"&unknown;\">", V{"bad"}},
       {u"<e v=\"&#x110000;\">", V{"bad"}},   // beyond the BMP
+      {u"<e v=\"&#xa0baaaaa;\">", V{"bad"}},  // eight hex digits: no overflow on the way
+      {u"<e v=\"&#999999999;\">", V{"bad"}},
+      {u"<e v=\"&#xFFFF;&#65535;\"/>", V{"empty e v=\uFFFF\uFFFF"}},
       {u"<e v=\"&#;\">", V{"bad"}},
       {u"<e v=\"a<b\">", V{"bad"}},
       {u"<e v=\"open", V{"bad"}},

@@ -126,9 +126,9 @@ bool XmlReader::Entity(int& c) {
   for (size_t i = first; i < len; ++i) {
     const int digit = hex ? HexDigitValue(n[i]) : (n[i] >= u'0' && n[i] <= u'9' ? n[i] - u'0' : -1);
     if (digit < 0) return false;
-    v = v * (hex ? 16 : 10) + digit;  // at most 8 digits: no overflow
+    v = v * (hex ? 16 : 10) + digit;
+    if (v > 0xFFFF) return false;  // beyond the BMP; also stops before v could overflow
   }
-  if (v > 0xFFFF) return false;
   c = v;
   return true;
 }
