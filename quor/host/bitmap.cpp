@@ -227,11 +227,13 @@ void TBitmap::LoadFromStream(TStream* Stream) {
 void TBitmap::SaveToFile(const String& FileName) {
   TFileStream f(FileName, fmCreate);
   SaveToStream(&f);
+  f.Flush();  // a late write failure is raised here, not lost in the destructor
 }
 
 void TBitmap::SaveToFile(const OSName& FileName) {
   TFileStream f(FileName, fmCreate);
   SaveToStream(&f);
+  f.Flush();  // a late write failure is raised here, not lost in the destructor
 }
 
 void TBitmap::LoadFromFile(const String& FileName) {

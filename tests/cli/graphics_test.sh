@@ -32,6 +32,7 @@ CASES
 err=$("$quor" marks -o "$tmp/no/such/dir.png" 2>&1); status=$?
 [ $status -eq 1 ] || fail "unwritable file: exit status $status"
 case "$err" in "quor: marks: $tmp/no/such/dir.png: "*) ;; *) fail "unwritable file: message $err" ;; esac
+"$quor" marks -o /dev/full 2>/dev/null; [ $? -eq 1 ] || fail "a full disk reported as success"
 "$quor" frame-styles 2>/dev/null; [ $? -eq 2 ] || fail "frame-styles without -o accepted"
 
 [ $failures -eq 0 ] && echo "graphics: all cases passed"
