@@ -63,6 +63,10 @@
 #include "quor/streams/stream_io.hpp"
 #include "quor/streams/tag_reader.hpp"
 
+// HTML: text utilities, URL coding, the template producer.
+#include "quor/htmlsupport/html_producer.hpp"
+#include "quor/htmlsupport/html_utils.hpp"
+
 // Data structures: checksums and digests, byte codecs, combinations and permutations,
 // nearest array values, the string grid.
 #include "quor/dstruct/byte_codecs.hpp"
