@@ -192,10 +192,12 @@ class TextBuilder {
     out_ += c;
   }
   void PutCodePoint(char32_t cp) {
-    if (cp < 0x10000) return Put(Char(cp));
-    cp -= 0x10000;
-    Put(Char(0xD800 + (cp >> 10)));
-    out_ += Char(0xDC00 + (cp & 0x3FF));
+    if (cp < 0x10000) {
+      Put(Char(cp));
+    } else {
+      Put(Char(0xD800 + ((cp - 0x10000) >> 10)));
+      out_ += Char(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
   }
   void Space() { space_ = true; }
   // A block boundary: at least one line break before the next text.
@@ -269,8 +271,9 @@ String DecodePass(const String& s) {
   String out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    int hi, lo;
-    if (s[i] == u'%' && i + 2 < s.size() && (hi = HexValue(s[i + 1])) >= 0 && (lo = HexValue(s[i + 2])) >= 0) {
+    const int hi = s[i] == u'%' && i + 2 < s.size() ? HexValue(s[i + 1]) : -1;
+    const int lo = hi >= 0 ? HexValue(s[i + 2]) : -1;
+    if (lo >= 0) {
       out += Char(hi * 16 + lo);
       i += 2;
     } else {

@@ -92,8 +92,8 @@ String ExtractHTMLBody(const String& s);
 
 // The plain text of a page or fragment (its body when it has one, see ExtractHTMLBody): tags
 // and comments removed, the content of script, style and title dropped, entities resolved
-// (see ResolveHTMLEntities), runs of white space collapsed to one blank, and the block
-// elements (p, br, div, li, tr, h1-h6, headings, lists, tables, blockquote, pre, hr, ...)
+// (see ResolveHTMLEntities), runs of white space collapsed to one blank (table cells too),
+// and the block elements (p, br, div, li, tr, h1-h6, lists, tables, blockquote, pre, hr, ...)
 // ending the line with `lineBreakChar`; each <br> gives a line break of its own, block
 // boundaries in a row give one. No white space or line break at either end. A tag without
 // its ">" ends the text.

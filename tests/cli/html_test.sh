@@ -52,6 +52,8 @@ expect_error() {
 }
 expect_error "strict" "quor: html fill: standard input: no value for the tag <#Other a=1>" 'x<#a><#Other a=1>' \
   "$quor" html fill --strict - a=1
+expect_error "strict, an unclosed tag in one line" "quor: html fill: standard input: no value for the tag <#x  y" \
+  '<#x\r\ny' "$quor" html fill --strict -
 expect_error "missing template" "quor: html fill: $tmp/none: No such file or directory" '' \
   "$quor" html fill "$tmp/none"
 printf 'good=1\nbad line\n' >"$tmp/badvars"

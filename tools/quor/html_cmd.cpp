@@ -58,6 +58,15 @@ std::string TextBytes(const String& s) {
 
 // ---- html fill
 
+// A tag for a one-line message: control characters as blanks, at most 60 characters.
+std::string OneLine(String tag) {
+  if (tag.size() > 60) tag = tag.substr(0, 57) + u"...";
+  for (Char& c : tag) {
+    if (c < 32) c = u' ';
+  }
+  return PageBytes(tag);
+}
+
 using Values = std::map<String, String>;
 
 // "name=value" into `values` (the name lower-cased, as tag names are); false without "=" or
@@ -101,7 +110,7 @@ void Fill(const std::string& templ, const std::vector<std::string>& assignments,
     if (it != values.end()) {
       Replacement = escape ? MakeStringHTMLCompatible(it->second) : it->second;
     } else if (strict) {
-      throw Failure{"html fill: " + InputLabel(templ), "no value for the tag " + PageBytes(Replacement)};
+      throw Failure{"html fill: " + InputLabel(templ), "no value for the tag " + OneLine(Replacement)};
     }
   });
   std::cout << PageBytes(producer.Convert());
