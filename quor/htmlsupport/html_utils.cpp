@@ -250,16 +250,19 @@ String ExtractHTTPPath(const String& URL) {
 }
 
 String URLEncode(const String& text) {
-  static constexpr View kReserved = u"!*'();:@&=+$,/?%#[] ";
+  static constexpr auto kReserved = [] {
+    std::array<bool, 128> r{};
+    for (char c : std::string_view("!*'();:@&=+$,/?%#[] ")) r[size_t(c)] = true;
+    return r;
+  }();
   String out;
   out.reserve(text.size() + text.size() / 4);
   for (Char c : text) {
-    if (kReserved.find(c) == npos) {
+    if (c >= 128 || !kReserved[c]) {
       out += c;
     } else {
-      out += u'%';
-      out += Char(kHexDigits[c >> 4]);
-      out += Char(kHexDigits[c & 15]);
+      const Char escape[3] = {u'%', Char(kHexDigits[c >> 4]), Char(kHexDigits[c & 15])};
+      out.append(escape, 3);
     }
   }
   return out;
@@ -289,27 +292,41 @@ String URLDecode(const String& text) { return DecodePass(DecodePass(text)); }
 
 // ---- Entities.
 
+namespace {
+
+// The HTML form of each character 0..255: its entity, or empty where the character stands
+// for itself.
+const std::array<String, 256>& EntityOfChar() {
+  static const std::array<String, 256> table = [] {
+    std::array<String, 256> t;
+    t[u'&'] = u"&amp;";
+    t[u'<'] = u"&lt;";
+    t[u'>'] = u"&gt;";
+    t[u'"'] = u"&quot;";
+    for (long c = HTMLLat1Entities.Low(); c <= HTMLLat1Entities.High(); ++c) t[size_t(c)] = HTMLLat1Entities[c];
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 String AnsiToHTMLEntity(Char c) {
-  if (c >= 160 && c <= 255) return HTMLLat1Entities[c];
-  switch (c) {
-    case u'&': return u"&amp;";
-    case u'<': return u"&lt;";
-    case u'>': return u"&gt;";
-    case u'"': return u"&quot;";
-    default: return String(1, c);
-  }
+  if (c > 255 || EntityOfChar()[c].empty()) return String(1, c);
+  return EntityOfChar()[c];
 }
 
 String MakeStringHTMLCompatible(const String& s) {
+  const auto& entities = EntityOfChar();
   String out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     const Char c = s[i];
     if (c <= 255) {
-      if (c >= 160 || c == u'&' || c == u'<' || c == u'>' || c == u'"') {
-        out += AnsiToHTMLEntity(c);
-      } else {
+      if (entities[c].empty()) {
         out += c;
+      } else {
+        out += entities[c];
       }
       continue;
     }
