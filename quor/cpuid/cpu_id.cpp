@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -201,11 +202,25 @@ AnsiString IdentityText() {
 class RealTimePriority {
  public:
   RealTimePriority() {
-    saved_ = pthread_getschedparam(pthread_self(), &policy_, &param_) == 0;
-    if (!saved_) return;
-    sched_param top{};
-    top.sched_priority = sched_get_priority_max(SCHED_FIFO);
-    raised_ = top.sched_priority >= 0 && pthread_setschedparam(pthread_self(), SCHED_FIFO, &top) == 0;
+    if (pthread_getschedparam(pthread_self(), &policy_, &param_) != 0) return;
+    // Policies with more parameters (deadline scheduling) could not be put back this way.
+    switch (policy_ & ~SCHED_RESET_ON_FORK) {
+      case SCHED_OTHER: case SCHED_BATCH: case SCHED_IDLE: case SCHED_FIFO: case SCHED_RR: break;
+      default: return;
+    }
+    // The highest priority, else the highest the real-time limit grants an ordinary user.
+    rlimit limit{};
+    const int top = sched_get_priority_max(SCHED_FIFO);
+    const int granted = getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur < rlim_t(top) ? int(limit.rlim_cur) : top;
+    for (int priority : {top, granted}) {
+      if (priority <= 0) continue;
+      sched_param p{};
+      p.sched_priority = priority;
+      if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0) {
+        raised_ = true;
+        return;
+      }
+    }
   }
   ~RealTimePriority() {
     if (raised_) pthread_setschedparam(pthread_self(), policy_, &param_);
@@ -216,7 +231,6 @@ class RealTimePriority {
  private:
   int policy_ = SCHED_OTHER;
   sched_param param_{};
-  bool saved_ = false;
   bool raised_ = false;
 };
 
