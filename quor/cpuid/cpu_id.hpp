@@ -66,7 +66,7 @@ uint8_t CPU_Stepping();    // bits 0-3
 bool CPU_FDIVBugPresent();
 
 // 24 upper-case hex digits: the signature, then the EDX and ECX feature registers of leaf 1.
-//   CPU_SerialNumber()   // u"000A06A7178BFBFF7FFAFBFF"
+//   CPU_SerialNumber()   // u"000A06711F8BFBFF..." (24 digits)
 String CPU_SerialNumber();
 
 // The brand string of leaves 0x80000002..4 without the blanks and zero characters that pad it
@@ -94,7 +94,8 @@ String GenerateCPUIDEx();
 
 // True when `Code` holds exactly 16 hex digits (anything else in it is ignored, letters in any
 // case) and the last four are the check group of the first twelve.
-//   CheckGeneratedCPUID(u"0a1b 2c3d-4e5f:xxxx")   // false: the check group does not fit
+//   CheckGeneratedCPUID(u"0123 4567 89ab cd58")   // true
+//   CheckGeneratedCPUID(u"0123-4567-89AB-CD59")   // false
 bool CheckGeneratedCPUID(const String& Code);
 
 namespace internal {
