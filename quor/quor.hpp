@@ -95,3 +95,6 @@
 #include "quor/filesys/registry_utils.hpp"
 #include "quor/filesys/system_info.hpp"
 #include "quor/filesys/text_scanners.hpp"
+
+// CPU identification: vendor, signature, features, brand, count, clock rate, identity code.
+#include "quor/cpuid/cpu_id.hpp"

@@ -152,6 +152,7 @@ bool CheckCommandWords(CLI::App& app, int argc, char** argv) {
     if (cur->get_subcommands([](const CLI::App*) { return true; }).empty()) return true;
     const std::string lead = cur == &app ? "quor: " : "quor: " + CommandPath(cur) + ": ";
     if (i >= argc) {
+      if (cur->get_require_subcommand_min() == 0) return true;  // a group that also runs alone
       std::cerr << lead << "a command is required (commands: " << CommandNames(*cur) << ")\n";
       return false;
     }
