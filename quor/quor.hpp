@@ -9,6 +9,7 @@
 #include "quor/host/canvas.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
+#include "quor/host/dialogs.hpp"
 #include "quor/host/exceptions.hpp"
 #include "quor/host/file_ops.hpp"
 #include "quor/host/file_search.hpp"
@@ -91,3 +92,4 @@
 #include "quor/filesys/registry_utils.hpp"
 #include "quor/filesys/system_info.hpp"
 #include "quor/filesys/text_scanners.hpp"
+#include "quor/filesys/univ_save_dialog.hpp"
