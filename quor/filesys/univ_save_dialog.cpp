@@ -29,17 +29,16 @@ String MaskExtension(const String& Mask) {
 void TUnivSaveDialog::Fail(const String& Text) const { RaiseComponentError<EQUORFileSysError>(this, Text); }
 
 bool TUnivSaveDialog::Execute(HWND ParentWnd) {
-  FParentWnd = ParentWnd;
   for (;;) {
-    const PassEnd end = Pass();
+    const PassEnd end = Pass(ParentWnd);
     if (end != PassEnd::Again) return end == PassEnd::Accepted;
   }
 }
 
-TUnivSaveDialog::PassEnd TUnivSaveDialog::Pass() {
+TUnivSaveDialog::PassEnd TUnivSaveDialog::Pass(HWND Wnd) {
   TModalResult action = mrCancel;
   if (FUseStdDiag) {
-    action = RunStandardDialog();
+    action = RunStandardDialog(Wnd);
   } else {
     if (!FOnFileSelect) Fail(u"File select dialog is not assigned");
     FOnFileSelect(this, FParams, action, FFileName);
@@ -56,7 +55,7 @@ TUnivSaveDialog::PassEnd TUnivSaveDialog::Pass() {
   return OverwriteCheck();
 }
 
-TModalResult TUnivSaveDialog::RunStandardDialog() {
+TModalResult TUnivSaveDialog::RunStandardDialog(HWND Wnd) {
   SDiag = new TFileSaveDialog(this);
   TOpenStringArray tokens;
   Tokenize(ExtractParamAsString(u"filter"), u"|", tokens);
@@ -71,7 +70,7 @@ TModalResult TUnivSaveDialog::RunStandardDialog() {
 
   // On an error the dialog stays owned by this component, which frees it.
   TModalResult action = mrCancel;
-  if (SDiag->Execute(FParentWnd)) {
+  if (SDiag->Execute(Wnd)) {
     action = mrOk;
   } else if (SDiag->ExtendedError() != 0) {
     char code[16];

@@ -46,7 +46,7 @@ class TUnivSaveDialog : public TCommonDialog {
   // FilterIndex take the dialog's values also when it is cancelled.
   bool Execute(HWND ParentWnd) override;
   // Execute with owner window ParentWnd().
-  bool Execute() { return Execute(FParentWnd); }
+  bool Execute() override { return Execute(FParentWnd); }
 
   // The value of attribute `ParName` of Parameters, "" when it is absent.
   //   Parameters ratio="0,5" n=12:  ExtractParamAsString(u"RATIO") == u"0,5"
@@ -83,9 +83,9 @@ class TUnivSaveDialog : public TCommonDialog {
 
  private:
   enum class PassEnd { Accepted, Cancelled, Again };
-  PassEnd Pass();
+  PassEnd Pass(HWND Wnd);
   // Shows the standard dialog once; the modal result (mrOk or mrCancel).
-  TModalResult RunStandardDialog();
+  TModalResult RunStandardDialog(HWND Wnd);
   PassEnd OverwriteCheck();
   bool IsForbiddenDir(const String& Path) const;
   void SaveDiagTypeChange(TObject* Sender);

@@ -48,8 +48,8 @@ class TCommonDialog : public TComponent {
   String ClassName() const override { return u"TCommonDialog"; }
   // Shows the dialog with owner window `ParentWnd`; true when the user accepted.
   virtual bool Execute(HWND ParentWnd) = 0;
-  // Execute without an owner window.
-  bool Execute() { return Execute(0); }
+  // Execute with the dialog's own owner window (none by default).
+  virtual bool Execute() { return Execute(0); }
 };
 
 // One entry of a file-type list: "Text files" and "*.txt" (several patterns separated by ";").

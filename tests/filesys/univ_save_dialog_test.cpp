@@ -69,6 +69,7 @@ TEST_F(UnivSaveDialogTest, ParametersSetUpTheStandardDialog) {
     dlg_.SetParameters(c.params);
     dlg_.SetFilterIndex(2);
     dlg_.SetFileName(u"draft");
+    dlg_.SetParentWnd(7);
     Cancel();
     EXPECT_FALSE(dlg_.Execute());
     ASSERT_EQ(script_->Shown.size(), 1u);
@@ -79,13 +80,15 @@ TEST_F(UnivSaveDialogTest, ParametersSetUpTheStandardDialog) {
     EXPECT_EQ(s.DefaultExtension, dlg_.ExtractParamAsString(u"ext"));
     EXPECT_EQ(s.FileTypeIndex, 2);
     EXPECT_EQ(s.FileName, u"draft");
+    EXPECT_EQ(s.ParentWnd, HWND(7));
   }
 }
 
 TEST_F(UnivSaveDialogTest, NewFileIsAcceptedAndExistingOneNeedsAnOverwriteHandler) {
   Choose(dir_.U("new.txt"));
-  EXPECT_TRUE(dlg_.Execute());
+  EXPECT_TRUE(dlg_.Execute(9));
   EXPECT_EQ(dlg_.FileName(), dir_.U("new.txt"));
+  EXPECT_EQ(script_->Shown.at(0).ParentWnd, HWND(9));
 
   Choose(dir_.U("old.txt"));
   ExpectError([&] { dlg_.Execute(); }, Msg(u"Overwrite dialog is not assigned"));
@@ -94,7 +97,7 @@ TEST_F(UnivSaveDialogTest, NewFileIsAcceptedAndExistingOneNeedsAnOverwriteHandle
 // No shows the dialog again with the name and type of the pass before; Yes accepts and
 // Cancel gives up; any other reply raises.
 TEST_F(UnivSaveDialogTest, OverwriteReplies) {
-  dlg_.SetParameters(u"filter=\"Text|*.txt|Data|*.dat\"");
+  dlg_.SetParameters(u"filter=\"Text|*.txt|All|*.*\"");
   Replies({mrNo, mrYes});
   Choose(dir_.U("old.txt"), 2);
   Choose(dir_.U("old.txt"));
