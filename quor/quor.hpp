@@ -9,6 +9,7 @@
 #include "quor/host/canvas.hpp"
 #include "quor/host/classes.hpp"
 #include "quor/host/date_time.hpp"
+#include "quor/host/dialogs.hpp"
 #include "quor/host/exceptions.hpp"
 #include "quor/host/file_ops.hpp"
 #include "quor/host/file_search.hpp"
@@ -95,6 +96,7 @@
 #include "quor/filesys/registry_utils.hpp"
 #include "quor/filesys/system_info.hpp"
 #include "quor/filesys/text_scanners.hpp"
+#include "quor/filesys/univ_save_dialog.hpp"
 
 // CPU identification: vendor, signature, features, brand, count, clock rate, identity code.
 #include "quor/cpuid/cpu_id.hpp"

@@ -15,6 +15,8 @@ PACKAGES=(
   libpng-dev libfreetype-dev libfontconfig-dev  # graphics: PNG files, font rendering and lookup
   fonts-dejavu-core             # a known font family, so text looks the same everywhere
   libsqlite3-dev                # the registry store
+  libgtk-3-dev                  # the desktop save dialog (a plugin; the library never links it)
+  xvfb xdotool x11-apps netpbm  # its end-to-end test: virtual display, typing, screenshot to PNG
 )
 BENCH_PACKAGES=(
   libbenchmark-dev              # Google Benchmark
