@@ -6,7 +6,8 @@
 //   csv detect [FILE]   the delimiter's id ("comma", "tab", ...; "undefined" when there is none)
 //   csv sort [FILE]     the records reordered by one or two key fields, each written back byte
 //                       for byte; keys compare by bytes with ASCII letters folded, as
-//                       `LC_ALL=C sort -f` compares them
+//                       `LC_ALL=C sort -f` compares them; --numeric: leading decimal numbers
+//                       by value
 //   csv stats [FILE]    count, sum, mean, minimum and maximum of a numeric field
 // Only the key fields are kept apart from the input itself, so memory stays proportional to the
 // input and records may have any number of fields of any length.
