@@ -41,8 +41,9 @@ TEST(CsvRecords, SplitsQuotedFieldsAndLineEnds) {
       // The rest of a record skipped, a quoted line break in it included.
       {"1,2,\"3\n4\",5\n6,7\n", ',', 2, {{"1", "2"}, {"6", "7"}}},
       {"1,2,3\n6\n", ',', 1, {{"1"}, {"6"}}},
-      // Without a delimiter each line is a record and quotes are ordinary characters.
-      {"\"a\n\"b\r\n", '\0', INT32_MAX, {{"\"a"}, {"b"}}},
+      // Without a delimiter each line is a record, whatever its quotes; a quoted line still
+      // gives its text without the quotes (a one-column file of quoted values).
+      {"\"a\n\"b\"\r\n", '\0', INT32_MAX, {{"a"}, {"b"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text, c.delimiter, c.wanted), c.want) << c.text;
 }
