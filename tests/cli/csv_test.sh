@@ -13,6 +13,8 @@ expect "sort by name" 'name;n;note\r\nAlpha;2\r\nbeta;10;x\r\ndelta;7;caf\xc3\xa
   "$quor" csv sort --by 1 --header "$tmp/f.csv"
 expect "numeric, descending" 'name;n;note\r\nbeta;10;x\r\ndelta;7;caf\xc3\xa9\r\nAlpha;2\r\ngamma;;z;extra\r\n' \
   "$quor" csv sort --by 2 --numeric --desc --header "$tmp/f.csv"
+expect "numeric: fractions, signs, exponents" 'x,-1.5\ny,-1.25\nv,0.5\nu,.50\nw,2\nz,1e3\n' \
+  "$quor" csv sort --by 2 --numeric < <(printf 'x,-1.5\ny,-1.25\nz,1e3\nw,2\nv,0.5\nu,.50\n')
 expect "standard input, no header" 'Alpha;2\r\nbeta;10;x\r\ndelta;7;caf\xc3\xa9\r\ngamma;;z;extra\r\nname;n;note\r\n' \
   "$quor" csv sort --by 1 <"$tmp/f.csv"
 expect "empty input" '' "$quor" csv sort --by 1 </dev/null

@@ -27,6 +27,11 @@ sha() { sha1sum "$1" | cut -d' ' -f1; }
 expect "upper case is another file" "" 1 "$quor" sha1 NINE
 grep -q "^quor: sha1: NINE: No such file or directory$" "$tmp/err" || fail "NINE: message $(cat "$tmp/err")"
 expect "a backslash is an ordinary character" "$(sha 'we\ird')  we\\\\ird" 0 "$quor" sha1 'we\ird'
+# A carriage return in a name is escaped as sha1sum escapes it (the line starts with "\"), and
+# the list checks back.
+printf cr >"$(printf 'c\r')"
+expect "a carriage return in a name" "$(sha "$(printf 'c\r')")  c\\r" 0 "$quor" sha1 "$(printf 'c\r')"
+"$quor" sha1 "$(printf 'c\r')" | "$quor" sha1 --check - >/dev/null || fail "a carriage return in a name: --check"
 expect "a drive prefix is an ordinary name" "" 1 "$quor" sha1 c:/etc/hostname
 # crc32 of "latin" (zlib.crc32) is 54b7a10a; the name is printed back byte for byte.
 expect "a Latin-1 byte in a name" "54b7a10a  $(printf 'caf\xe9')" 0 "$quor" crc32 "$(printf 'caf\xe9')"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "parsers/check_line.hpp"
 #include "quor/dstruct/byte_codecs.hpp"
 #include "quor/dstruct/checksums.hpp"
 #include "quor/dstruct/combinatorics.hpp"
@@ -143,44 +144,6 @@ std::optional<std::string> DigestOf(const Digest& d, const std::string& name) {
     std::cerr << "quor: " << d.name << ": " << name << ": " << Why(e) << '\n';
     return std::nullopt;
   }
-}
-
-// sha1sum's line form: a name holding "\" or a line break is escaped and the line starts "\".
-std::string ListLine(const std::string& digest, const std::string& name) {
-  if (name.find_first_of("\\\n") == std::string::npos) return digest + "  " + name;
-  std::string escaped;
-  for (char c : name) escaped += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : std::string(1, c);
-  return "\\" + digest + "  " + escaped;
-}
-
-// Parses "<digest>  <name>" or "<digest> *<name>" (possibly escaped); false if malformed.
-bool ParseListLine(std::string line, std::size_t digits, std::string& digest, std::string& name) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const bool escaped = !line.empty() && line[0] == '\\';
-  const std::size_t at = escaped ? 1 : 0;
-  if (line.size() < at + digits + 3 || line[at + digits] != ' ' ||
-      (line[at + digits + 1] != ' ' && line[at + digits + 1] != '*')) {
-    return false;
-  }
-  digest = line.substr(at, digits);
-  if (!std::all_of(digest.begin(), digest.end(), [](char c) { return std::isxdigit(uint8_t(c)) != 0; })) return false;
-  std::transform(digest.begin(), digest.end(), digest.begin(), [](char c) { return char(std::tolower(c)); });
-  const std::string raw = line.substr(at + digits + 2);
-  if (!escaped) {
-    name = raw;
-    return true;
-  }
-  name.clear();
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] != '\\') {
-      name += raw[i];
-    } else if (i + 1 < raw.size() && (raw[i + 1] == '\\' || raw[i + 1] == 'n')) {
-      name += raw[++i] == 'n' ? '\n' : '\\';
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + ' ' + (n == 1 ? one : many); }

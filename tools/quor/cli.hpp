@@ -14,17 +14,13 @@
 #include <ostream>
 #include <string>
 
+#include "failure.hpp"
 #include "quor/host/streams.hpp"
 #include "quor/host/strings.hpp"
 
 namespace quor::cli {
 
-// Raised by a command for a failure the user should see as "quor: <what>: <why>" (exit 1);
-// <what> is "COMMAND: FILE" where a file is concerned, the file named once.
-struct Failure {
-  std::string what;
-  std::string why;
-};
+// Failure (failure.hpp): what a command raises for "quor: <what>: <why>" (exit 1).
 
 // A command ends with another exit status (its message, if any, already written) by throwing
 // CLI::RuntimeError(status); `quor grep` uses 1 for "nothing matched".

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "parsers/color_arg.hpp"
 #include "quor/host/bitmap.hpp"
 #include "quor/host/canvas.hpp"
 #include "quor/host/exceptions.hpp"
@@ -43,16 +44,8 @@ namespace {
 // `text` as a color: 1..8 hexadecimal digits after an optional "$", or a color name (ASCII
 // case ignored). Raises a usage error for anything else.
 TColor ParseColor(const std::string& text) {
-  const String s = FromUtf8(text);
-  const size_t start = !s.empty() && s[0] == u'$' ? 1 : 0;
-  const size_t digits = s.size() - start;
-  if (digits >= 1 && digits <= 8 &&
-      s.find_first_not_of(u"0123456789ABCDEFabcdef", start) == String::npos) {
-    return HexStrToColor(s);
-  }
-  for (size_t i = 0; i < AllQUORColorNames.size(); ++i) {
-    if (CompareText(AllQUORColorNames[i], s) == 0) return AllQUORColors[i];
-  }
+  TColor color = 0;
+  if (ParseColorArg(text, color)) return color;
   throw CLI::ValidationError("COLOR", "'" + text + "' is neither a hexadecimal color (00BBGGRR) nor a color name");
 }
 

@@ -6,7 +6,8 @@
 //   csv detect [FILE]   the delimiter's id ("comma", "tab", ...; "undefined" when there is none)
 //   csv sort [FILE]     the records reordered by one or two key fields, each written back byte
 //                       for byte; keys compare by bytes with ASCII letters folded, as
-//                       `LC_ALL=C sort -f` compares them
+//                       `LC_ALL=C sort -f` compares them; --numeric: leading decimal numbers
+//                       by value
 //   csv stats [FILE]    count, sum, mean, minimum and maximum of a numeric field
 // Only the key fields are kept apart from the input itself, so memory stays proportional to the
 // input and records may have any number of fields of any length.
@@ -30,6 +31,8 @@
 #include <sys/stat.h>
 
 #include "cli.hpp"
+#include "parsers/csv_records.hpp"
+#include "parsers/numeric_key.hpp"
 #include "quor/dstruct/string_grid.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/quorbase/errors.hpp"
@@ -67,26 +70,6 @@ std::string ReadInput(const std::string& command, const std::string& name, bool 
   return bytes;
 }
 
-// The delimiter of a file whose first line is `line` (up to its line feed): the character
-// DetectCSVDelimiter counts most often outside double quotes; NUL bytes and quoted text do
-// not count. 0 when there is none.
-char DetectDelimiter(std::string_view bytes) {
-  const size_t lf = bytes.find('\n');
-  const std::string_view line = bytes.substr(0, lf);
-  std::string plain;
-  plain.reserve(line.size());
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c != '\0') {
-      plain.push_back(c);
-    }
-  }
-  const TCSVDelimiters d = DetectCSVDelimiter(AnsiToString(plain));
-  return d == csvUnknown ? '\0' : char(CSVDELIMITERS[d]);
-}
-
 // ASCII letters folded to upper case, as `sort -f` folds them.
 struct FoldTable {
   uint8_t map[256];
@@ -120,143 +103,6 @@ class Arena {
   std::vector<std::unique_ptr<char[]>> chunks_, big_;
   size_t used_ = 0;
 };
-
-// The records of a delimited text, one after the other. A record is its bytes from its first
-// character to behind its line end (LF or CR LF; the last may have none); the line breaks in
-// quoted fields belong to the record.
-class RecordReader {
- public:
-  // Without a delimiter (0) a record is one field and quotes are ordinary characters.
-  RecordReader(std::string_view data, char delimiter, std::string what)
-      : data_(data), delimiter_(delimiter == '\0' ? '\n' : delimiter), quoting_(delimiter != '\0'),
-        what_(std::move(what)) {}
-
-  bool AtEnd() const { return pos_ >= data_.size(); }
-  size_t Pos() const { return pos_; }
-
-  // Reads the next record and hands those of its fields 1..`wanted` that it has to
-  // `field(col, raw)` (raw: the field's bytes as written, quotes and all; no line end).
-  template <typename OnField>
-  void Next(int32_t wanted, OnField field) {
-    const char* const d = data_.data();
-    const size_t n = data_.size();
-    size_t p = pos_;
-    for (int32_t col = 1;; ++col) {
-      const size_t begin = p;
-      if (p < n && d[p] == '"' && quoting_) p = QuotedEnd(p, col);
-      while (p < n && d[p] != delimiter_ && d[p] != '\n') ++p;
-      size_t end = p;
-      if ((p >= n || d[p] == '\n') && end > begin && d[end - 1] == '\r') --end;
-      if (col <= wanted) field(col, std::string_view(d + begin, end - begin));
-      if (p >= n || d[p] == '\n') break;
-      ++p;  // the delimiter
-      if (col == wanted) {
-        p = SkipRest(p, col + 1);
-        break;
-      }
-    }
-    pos_ = p < n ? p + 1 : n;
-  }
-
-  // The 1-based line number of byte `at`.
-  int64_t LineOf(size_t at) const { return 1 + std::count(data_.begin(), data_.begin() + int64_t(at), '\n'); }
-
- private:
-  // Behind the closing quote of the quoted field opening at `p`.
-  size_t QuotedEnd(size_t p, int32_t col) const {
-    const char* const d = data_.data();
-    const size_t n = data_.size();
-    for (size_t q = p + 1;;) {
-      const void* hit = std::memchr(d + q, '"', n - q);
-      if (hit == nullptr) {
-        throw Failure{what_, "line " + std::to_string(LineOf(p)) + ", field " + std::to_string(col) +
-                                 ": the quoted field is not closed"};
-      }
-      q = size_t(static_cast<const char*>(hit) - d) + 1;
-      if (q < n && d[q] == '"') {
-        ++q;  // a doubled quote
-        continue;
-      }
-      return q;
-    }
-  }
-
-  // The line feed ending the record whose field `col` starts at `p` (or the end of the data):
-  // a quick search when no quote lies before the next line feed.
-  size_t SkipRest(size_t p, int32_t col) const {
-    const char* const d = data_.data();
-    const size_t n = data_.size();
-    for (;;) {
-      const void* lf = std::memchr(d + p, '\n', n - p);
-      const size_t line_end = lf == nullptr ? n : size_t(static_cast<const char*>(lf) - d);
-      if (std::memchr(d + p, '"', line_end - p) == nullptr) return line_end;
-      // Fields up to the line end, quotes read as quotes.
-      for (;; ++col) {
-        if (p < n && d[p] == '"') p = QuotedEnd(p, col);
-        while (p < n && d[p] != delimiter_ && d[p] != '\n') ++p;
-        if (p >= n || d[p] == '\n') return p;
-        ++p;
-      }
-    }
-  }
-
-  std::string_view data_;
-  char delimiter_;
-  bool quoting_;
-  std::string what_;
-  size_t pos_ = 0;
-};
-
-// The text of a field as written (`raw`): a field opening with a quote loses its quotes and
-// keeps one of each doubled quote; text behind the closing quote is kept as it stands.
-// Returns `raw` itself or its inner part where nothing needs decoding, else decodes into
-// `scratch`.
-std::string_view FieldText(std::string_view raw, std::string& scratch) {
-  if (raw.empty() || raw[0] != '"') return raw;
-  const size_t close = raw.find('"', 1);
-  if (close == raw.size() - 1) return raw.substr(1, close - 1);  // "text"
-  scratch.clear();
-  size_t i = 1;
-  while (i < raw.size()) {
-    if (raw[i] == '"') {
-      if (i + 1 < raw.size() && raw[i + 1] == '"') {
-        scratch.push_back('"');
-        i += 2;
-        continue;
-      }
-      ++i;
-      break;
-    }
-    scratch.push_back(raw[i++]);
-  }
-  scratch.append(raw.substr(i));
-  return scratch;
-}
-
-// The sort key of --numeric, built from the field text: a leading integer (after blanks, with
-// an optional sign) zero-padded to 20 digits, negative ones as "-" and the nines' complement,
-// so that keys compare as the integers do; the rest of the text follows. Texts without a
-// leading integer, or with one of more than 20 digits, stay as they are.
-std::string_view NumericKey(std::string_view in, std::string& out) {
-  size_t i = in.find_first_not_of(' ');
-  if (i == std::string_view::npos) return in;
-  const bool negative = in[i] == '-';
-  if (in[i] == '-' || in[i] == '+') ++i;
-  size_t j = i;
-  while (j < in.size() && in[j] >= '0' && in[j] <= '9') ++j;
-  while (i + 1 < j && in[i] == '0') ++i;
-  if (j == i || j - i > 20) return in;
-  out.clear();
-  if (negative) out.push_back('-');
-  const size_t first = out.size();
-  out.append(20 - (j - i), '0');
-  out.append(in.substr(i, j - i));
-  if (negative) {
-    for (size_t k = first; k < out.size(); ++k) out[k] = char('9' - (out[k] - '0'));
-  }
-  out.append(in.substr(j));
-  return out;
-}
 
 // A sort key: its first eight folded bytes as a big-endian number (zero-padded), which decides
 // most comparisons, and the whole key.
@@ -389,21 +235,9 @@ void AddSort(CLI::App& csv) {
       ->check(CLI::Range(1, INT32_MAX));
   cmd->add_flag("--desc", o->desc, "Sort --by descending");
   cmd->add_flag("--then-desc", o->then_desc, "Sort --then descending");
-  cmd->add_flag("--numeric", o->numeric, "Compare leading integers by value");
+  cmd->add_flag("--numeric", o->numeric, "Compare leading decimal numbers by value");
   cmd->add_flag("--header", o->header, "Keep the first record on top");
   cmd->callback([o] { RunSort(*o); });
-}
-
-// The number in a field as the string grid's AsNumber reads it: blanks around it ignored, a
-// decimal comma taken as a point. False for text that is not a number.
-bool FieldNumber(std::string_view text, double& v) {
-  String t = FromUtf8(text);
-  const size_t first = t.find_first_not_of(u' ');
-  t = t.substr(first, t.find_last_not_of(u' ') - first + 1);
-  std::replace(t.begin(), t.end(), u',', u'.');
-  int32_t code = 0;
-  Val(t, v, code);
-  return code == 0;
 }
 
 void AddStats(CLI::App& csv) {
