@@ -91,3 +91,5 @@
 #include "quor/filesys/registry_utils.hpp"
 #include "quor/filesys/system_info.hpp"
 #include "quor/filesys/text_scanners.hpp"
+// File system: copying, deleting, trashing and scanning files and trees; drives; file dates.
+#include "quor/filesys/dir_utils.hpp"
