@@ -96,6 +96,8 @@ ssize_t ReadFull(int fd, char* p, size_t n) {
   while (got < n) {
     const ssize_t r = ::read(fd, p + got, n - got);
     if (r < 0) {
+      // A signal that asked to abort ends the wait (a pipe or terminal may block for long).
+      if (errno == EINTR && abort_copying.load()) break;
       if (errno == EINTR) continue;
       return -1;
     }
