@@ -30,7 +30,8 @@ namespace quor {
 namespace {
 
 constexpr int32_t kBlockSize = 8192;           // the block of a copy with feedback
-constexpr size_t kFastChunk = size_t(1) << 20;  // the chunk of a copy without feedback
+constexpr size_t kKernelChunk = size_t(16) << 20;  // copied in the kernel between abort tests
+constexpr size_t kFastChunk = size_t(1) << 20;     // the buffer of a copy without feedback
 constexpr uint64_t kFileTimeOfDayZero = 94353120000000000ULL;  // 1899-12-30 in file time
 constexpr double kFileTimePerDay = 864000000000.0;
 
@@ -133,7 +134,7 @@ int32_t CopyChunks(int in, int out, int64_t& total) {
   std::unique_ptr<char[]> buf;
   while (!abort_copying.load(std::memory_order_relaxed)) {
     if (kernel) {
-      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kFastChunk, 0);
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kKernelChunk, 0);
       if (n > 0) {
         total += n;
         continue;
@@ -188,7 +189,8 @@ int32_t CopyOpenFile(int in, const struct stat& st, const std::string& dest, boo
   if (::fstat(out.get(), &dst) != 0) return finish(kCreateFailed);
   if (dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) return finish(kCopied);
   const bool regular = S_ISREG(dst.st_mode);
-  if (regular && ::ftruncate(out.get(), 0) != 0) return finish(kCreateFailed);
+  // (A new file is empty already; truncating it anyway makes some file systems flush it on close.)
+  if (regular && dst.st_size > 0 && ::ftruncate(out.get(), 0) != 0) return finish(kCreateFailed);
   internal::NoteNewEntry(dest);
 
   int32_t status = feedback ? CopyBlocks(in, out.get(), size, feedback, copied) : CopyChunks(in, out.get(), copied);
