@@ -372,7 +372,7 @@ void DemoFiles(DemoContext& ctx) {
           << DateTimeToFileTime(w) << ")\n";
   const String left = DelDirTree(copy);
   ctx.out << "  deleted tree-copy: " << (left.empty() ? "done" : "stopped at " + Out(left)) << "; /etc still there: "
-          << (fs::exists("/etc/hostname") || fs::exists("/etc") ? "yes" : "no") << '\n';
+          << (fs::exists("/etc") ? "yes" : "no") << '\n';
   ctx.out << "  drive C: " << DriveTypeName(GetDiskDriveType(2)) << ", " << Size(int64_t(DiskFreeExtended(2)))
           << " free\n";
 }
