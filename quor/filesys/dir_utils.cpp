@@ -183,7 +183,9 @@ int32_t CopyOpenFile(int in, const struct stat& st, const std::string& dest, boo
     errno = err;
     return status;
   };
-  Fd out(::open(dest.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (nofollow ? O_NOFOLLOW : 0), st.st_mode & 0777));
+  // A new file gets the source's permission bits, never read-only (as cp, less the umask).
+  Fd out(::open(dest.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (nofollow ? O_NOFOLLOW : 0),
+                (st.st_mode & 0777) | S_IWUSR));
   if (!out.ok()) return finish(kCreateFailed);
   struct stat dst;
   if (::fstat(out.get(), &dst) != 0) return finish(kCreateFailed);

@@ -47,8 +47,9 @@ using TStringFeedback = std::function<void(TObject* Sender, const String& msg)>;
 // file of the source's name) in blocks of 8192 bytes, calling `FeedBack` (may be nullptr) with
 // (0, size) first, before each block with the bytes copied so far, and with the total at the
 // end: a 20000-byte file gives (0,20000) (0,20000) (8192,20000) (16384,20000) (20000,20000).
-// The destination gets the source's last-write date and, when `CopyAttr`, its permission bits
-// made writable for the owner. Status: 0 done (also when the destination is the source itself,
+// The destination gets the source's last-write date; a new one gets the source's permission
+// bits less the umask, and with `CopyAttr` every destination gets them exactly (setuid, setgid
+// and sticky bits included); either way it is writable for the owner, never read-only. Status: 0 done (also when the destination is the source itself,
 // which is left untouched, and when AbortAnyFileCopying stopped the copy: the destination then
 // holds the blocks copied so far and keeps its own date); -1 the source could not be opened
 // for copying; -2 the destination could not be created (nothing was written); -3 a write

@@ -97,6 +97,9 @@ TEST(DirUtils, FileCopyTargets) {
   chmod(dir.Path("ro").c_str(), 0454);
   EXPECT_EQ(FileCopyFeedBk(dir.U("ro"), dir.U("ro.attr"), true, nullptr), 0);
   EXPECT_EQ(fs::status(dir.Path("ro.attr")).permissions(), fs::perms(0654));
+  umask(022);
+  EXPECT_EQ(FileCopyFeedBk(dir.U("ro"), dir.U("ro.plain"), false, nullptr), 0);
+  EXPECT_EQ(fs::status(dir.Path("ro.plain")).permissions(), fs::perms(0654));
 }
 
 TEST(DirUtils, FileCopyFailures) {
