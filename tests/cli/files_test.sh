@@ -79,7 +79,7 @@ fi
 # Ctrl-C: the copy stops through the abort switch and says what was copied. The source is a
 # pipe that delivers 100000 bytes and then waits, so the copy is surely running.
 mkfifo slow
-{ head -c 100000 /dev/zero; sleep 20; } >slow &
+(head -c 100000 /dev/zero && exec sleep 20) >slow 2>/dev/null &
 writer=$!
 "$quor" copy slow slow.copy 2>interrupt.err &
 copier=$!
@@ -88,6 +88,7 @@ kill -INT "$copier"
 wait "$copier"
 status=$?
 kill "$writer" 2>/dev/null
+wait "$writer" 2>/dev/null
 [ "$status" = 1 ] || fail "interrupted copy: exit $status"
 [ "$(cat interrupt.err)" = "quor: copy: interrupted: 100000 bytes of 0 bytes copied to slow.copy, the copy is incomplete" ] ||
   fail "interrupted copy said: $(cat interrupt.err)"
