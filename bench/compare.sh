@@ -130,3 +130,47 @@ process_row "count / sort | uniq -c 1M lines" "$tmp/count.txt" "$quor count" "sh
 # quor text count / tail beside wc -l / tail on the same 1,000,000 lines (named files).
 process_row "text count / wc -l 1M lines" /dev/null "$quor text count $tmp/count.txt" "wc -l $tmp/count.txt"
 process_row "text tail / tail -n 10 1M lines" /dev/null "$quor text tail $tmp/count.txt" "tail -n 10 $tmp/count.txt"
+
+# quor copy beside cp and cp -r: one file of QUOR_BENCH_COPY_MIB MiB (default 1024) and a tree of
+# QUOR_BENCH_COPY_FILES small files (default 10000) in directories of 100; the destination is
+# removed and the disk synced (untimed) before each run, so that no run pays for the writeback
+# of the one before; runs alternate, the median of three is printed.
+# QUOR_BENCH_COPY_DIR puts source and copies elsewhere: on a disk shared with other work the
+# writeback makes single runs vary a lot; a tmpfs (/dev/shm) measures the copying itself.
+copy_mib=${QUOR_BENCH_COPY_MIB:-1024}
+copy_files=${QUOR_BENCH_COPY_FILES:-10000}
+cdir=$(mktemp -d "${QUOR_BENCH_COPY_DIR:-$tmp}/quor-copy.XXXXXX")
+trap 'rm -rf "$tmp" "$cdir"' EXIT
+head -c $((copy_mib << 20)) /dev/urandom >"$cdir/copy.bin"
+mkdir -p "$cdir/copytree"
+(cd "$cdir/copytree" && for ((i = 0; i < copy_files; i++)); do
+  ((i % 100 == 0)) && mkdir -p "d$((i / 100))"
+  printf 'small file %d\n' "$i" >"d$((i / 100))/f$i.txt"
+done)
+# copy_row NAME SOURCE ARGS-OF-CP: ours is `quor copy SOURCE DEST`, the peer `cp ARGS SOURCE DEST`.
+copy_row() {
+  local op=$1 src=$2 cp_args=$3 start end
+  local -a o=() p=()
+  for _ in 1 2 3; do
+    rm -rf "$cdir/copy.out" && sync
+    start=$(date +%s%N)
+    "$quor" copy "$src" "$cdir/copy.out"
+    end=$(date +%s%N)
+    o+=($(((end - start) / 1000)))
+    rm -rf "$cdir/copy.out" && sync
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086 # the options are a word list
+    cp $cp_args "$src" "$cdir/copy.out"
+    end=$(date +%s%N)
+    p+=($(((end - start) / 1000)))
+  done
+  rm -rf "$cdir/copy.out"
+  awk -v fmt="$row_format" -v op="$op" -v o="$(printf '%s\n' "${o[@]}" | sort -n | sed -n 2p)" \
+    -v p="$(printf '%s\n' "${p[@]}" | sort -n | sed -n 2p)" 'BEGIN {
+    printf fmt, op, o / 1000, "ms", p / 1000, "ms", (o > 0 && p > 0) ? sprintf("%.2f", p / o) : "-"
+  }'
+}
+echo "== quor copy beside cp (whole process, median of 3 alternating runs)"
+printf "%-40s %14s %14s %8s\n" "operation" "ours" "peer" "ratio"
+copy_row "copy / cp $copy_mib MiB file" "$cdir/copy.bin" ""
+copy_row "copy / cp -r $copy_files small files" "$cdir/copytree" "-r"

@@ -98,5 +98,8 @@
 #include "quor/filesys/text_scanners.hpp"
 #include "quor/filesys/univ_save_dialog.hpp"
 
+// File system: copying, deleting, trashing and scanning files and trees; drives; file dates.
+#include "quor/filesys/dir_utils.hpp"
+
 // CPU identification: vendor, signature, features, brand, count, clock rate, identity code.
 #include "quor/cpuid/cpu_id.hpp"
