@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "quor/host/exceptions.hpp"
 #include "quor/host/file_search.hpp"
@@ -263,6 +265,19 @@ String LineAt(const char* p, const char* end) {
   return s;
 }
 
+// The index of the first CR or LF in p[from, n), n when none.
+size_t NextLineBreak(const char* p, size_t from, size_t n) {
+  const void* lf = std::memchr(p + from, '\n', n - from);
+  const size_t end = lf ? size_t(static_cast<const char*>(lf) - p) : n;
+  const void* cr = std::memchr(p + from, '\r', end - from);
+  return cr ? size_t(static_cast<const char*>(cr) - p) : end;
+}
+
+// The index behind the line break at `at` (CR LF counts as one).
+size_t BehindLineBreak(const char* p, size_t at, size_t n) {
+  return at + 1 + (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n');
+}
+
 // True when both names are the same existing file.
 bool SameFile(const String& a, const String& b) {
   struct stat sa, sb;
@@ -508,6 +523,51 @@ TStrArray ReadLastNLinesOfTextFile(const String& FileName, int32_t N, int32_t& N
     }
   }
   f.Close();
+  return result;
+}
+
+TStrArray ReadTailOfTextFile(const String& FileName, int32_t N) {
+  RawFile f(FileName, false);
+  struct stat st;
+  if (fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {  // cannot seek: read it all
+    f.Close();
+    int32_t total = 0;
+    TStrArray last = ReadLastNLinesOfTextFile(FileName, N, total);
+    const size_t real = std::min<size_t>(last.size(), size_t(uint32_t(total)));
+    last.erase(last.begin(), last.end() - ptrdiff_t(real));
+    return last;
+  }
+  const size_t want = N > 0 ? size_t(N) : 0;
+  const uint64_t size = uint64_t(st.st_size);
+  std::string tail;
+  std::vector<size_t> starts;  // the line starts in `tail`
+  for (uint64_t chunk = 64 << 10; want > 0; chunk *= 2) {
+    const uint64_t from = size > chunk ? size - chunk : 0;
+    tail.resize(size_t(size - from));
+    f.Seek(from);
+    size_t got = 0;
+    for (size_t n; got < tail.size() && (n = f.Read(tail.data() + got, tail.size() - got)) > 0;) got += n;
+    tail.resize(got);
+    const char* p = tail.data();
+    // Within the file a line is known to start only behind a line break.
+    size_t i = 0;
+    if (from > 0) {
+      const size_t br = NextLineBreak(p, 0, got);
+      if (br == got) continue;
+      i = BehindLineBreak(p, br, got);
+    }
+    starts.clear();
+    for (; i < got; i = BehindLineBreak(p, i, got)) {
+      starts.push_back(i);
+      i = NextLineBreak(p, i, got);
+      if (i == got) break;
+    }
+    if (starts.size() >= want || from == 0) break;
+  }
+  f.Close();
+  const size_t take = std::min(want, starts.size());
+  TStrArray result(take);
+  for (size_t k = 0; k < take; ++k) result[k] = LineAt(tail.data() + starts[starts.size() - take + k], tail.data() + tail.size());
   return result;
 }
 

@@ -110,11 +110,9 @@ void AddText(CLI::App& app) {
   tail->add_option("-n,--lines", *lines, "Number of lines")->check(CLI::Range(1, 1 << 24));
   tail->callback([file, lines] {
     Guard("tail", *file, [&] {
-      int32_t total = 0;
-      const TStrArray last = ReadLastNLinesOfTextFile(Name(*file), *lines, total);
+      // Read from the end of the file, as tail does: the line count is not needed.
       std::string o;
-      const size_t shown = std::min<size_t>(last.size(), size_t(uint32_t(total)));
-      for (size_t i = last.size() - shown; i < last.size(); ++i) o += Bytes(last[i]) + '\n';
+      for (const String& line : ReadTailOfTextFile(Name(*file), *lines)) o += Bytes(line) + '\n';
       std::cout << o;
     });
   });
