@@ -18,14 +18,16 @@
 #include "quor/host/paths.hpp"
 #include "quor/streams/stream_io.hpp"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace quor {
 namespace {
 
-constexpr size_t kBlock = 1 << 20;  // named files are read in blocks of 1 MiB
+constexpr size_t kBlock = 16 << 10;  // named files are read in blocks of 16 KiB, which stay in cache
 
 [[noreturn]] void RaiseIO(const String& what, int code) {
   throw EInOutError(what + u". " + internal::ErrorText(code), code);
@@ -90,46 +92,56 @@ class RawFile {
   int fd_ = -1;
 };
 
-// The number of bytes equal to `c` in p[0, n).
-size_t CountByte(const char* p, size_t n, char c) {
+// The number of bytes of p[0, n) equal to `a` or `b`: vector compares summed in byte counters
+// (up to 255 rounds), then added up; AVX2 where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) size_t CountEitherAvx2(const char* p, size_t n, char a, char b) {
+  size_t count = 0, i = 0;
+  const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b);
+  while (i + 32 <= n) {
+    __m256i acc = _mm256_setzero_si256();
+    const size_t rounds = std::min<size_t>((n - i) / 32, 255);
+    for (size_t r = 0; r < rounds; ++r, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      acc = _mm256_sub_epi8(acc, _mm256_or_si256(_mm256_cmpeq_epi8(v, va), _mm256_cmpeq_epi8(v, vb)));
+    }
+    const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    count += size_t(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  for (; i < n; ++i) count += p[i] == a || p[i] == b;
+  return count;
+}
+#endif
+
+size_t CountEither(const char* p, size_t n, char a, char b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountEitherAvx2(p, n, a, b);
+#endif
   size_t count = 0, i = 0;
 #if defined(__SSE2__)
-  const __m128i needle = _mm_set1_epi8(c);
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
   while (i + 16 <= n) {
-    // Up to 255 rounds into byte counters, then summed.
     __m128i acc = _mm_setzero_si128();
     const size_t rounds = std::min<size_t>((n - i) / 16, 255);
     for (size_t r = 0; r < rounds; ++r, i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, needle));
+      acc = _mm_sub_epi8(acc, _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
     }
     const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
     count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
   }
 #endif
-  for (; i < n; ++i) count += p[i] == c;
+  for (; i < n; ++i) count += p[i] == a || p[i] == b;
   return count;
 }
 
+// The number of bytes equal to `c` in p[0, n).
+size_t CountByte(const char* p, size_t n, char c) { return CountEither(p, n, c, c); }
+
 // The number of CR and LF bytes in p[0, n).
-size_t CountLineBreaks(const char* p, size_t n) {
-  size_t count = 0, i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  while (i + 16 <= n) {
-    __m128i acc = _mm_setzero_si128();
-    const size_t rounds = std::min<size_t>((n - i) / 16, 255);
-    for (size_t r = 0; r < rounds; ++r, i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      acc = _mm_sub_epi8(acc, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-    }
-    const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
-    count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
-  }
-#endif
-  for (; i < n; ++i) count += p[i] == '\r' || p[i] == '\n';
-  return count;
-}
+size_t CountLineBreaks(const char* p, size_t n) { return CountEither(p, n, '\r', '\n'); }
 
 // The first occurrence of `needle` in p[0, n), or nullptr: memchr finds candidates for its
 // first byte, the rest is compared.
