@@ -140,6 +140,44 @@ size_t CountEither(const char* p, size_t n, char a, char b) {
 // The number of bytes equal to `c` in p[0, n).
 size_t CountByte(const char* p, size_t n, char c) { return CountEither(p, n, c, c); }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) size_t CountLfNotingCrAvx2(const char* p, size_t n, bool& cr) {
+  size_t count = 0, i = 0;
+  const __m256i lf = _mm256_set1_epi8('\n'), vcr = _mm256_set1_epi8('\r');
+  __m256i seen = _mm256_setzero_si256();
+  while (i + 32 <= n) {
+    __m256i acc = _mm256_setzero_si256();
+    const size_t rounds = std::min<size_t>((n - i) / 32, 255);
+    for (size_t r = 0; r < rounds; ++r, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(v, lf));
+      seen = _mm256_or_si256(seen, _mm256_cmpeq_epi8(v, vcr));
+    }
+    const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    count += size_t(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  bool any = !_mm256_testz_si256(seen, seen);
+  for (; i < n; ++i) {
+    count += p[i] == '\n';
+    any |= p[i] == '\r';
+  }
+  cr = any;
+  return count;
+}
+#endif
+
+// The number of LF bytes in p[0, n) in one pass that also tells whether any byte is CR (the
+// count is then of no use: such a block is walked byte by byte).
+size_t CountLfNotingCr(const char* p, size_t n, bool& cr) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountLfNotingCrAvx2(p, n, cr);
+#endif
+  cr = std::memchr(p, '\r', n) != nullptr;
+  return cr ? 0 : CountByte(p, n, '\n');
+}
+
 // The number of CR and LF bytes in p[0, n).
 size_t CountLineBreaks(const char* p, size_t n) { return CountEither(p, n, '\r', '\n'); }
 
@@ -181,8 +219,9 @@ uint64_t WalkLineEnds(RawFile& f, uint64_t& size, size_t wanted, OnEnd on_end) {
         ++lines;
       }
     }
-    if (std::memchr(p + i, '\r', n - i) == nullptr) {
-      const size_t found = CountByte(p + i, n - i, '\n');
+    bool cr = false;
+    const size_t found = CountLfNotingCr(p + i, n - i, cr);
+    if (!cr) {
       lines += found;
       // The last min(found, wanted) line feeds, found from the end, reported in order.
       size_t ends[64];
@@ -244,8 +283,10 @@ uint64_t CountFileLines(RawFile& f, TFeedbackProc feedback) {
       ++lines;
       if (p[0] == '\n') i = 1;
     }
-    if (std::memchr(p + i, '\r', n - i) == nullptr) {
-      lines += CountByte(p + i, n - i, '\n');
+    bool cr = false;
+    const size_t found = CountLfNotingCr(p + i, n - i, cr);
+    if (!cr) {
+      lines += found;
     } else {
       for (; i < n; ++i) {
         if (p[i] == '\n') {
