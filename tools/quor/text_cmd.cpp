@@ -2,7 +2,7 @@
 //   type FILE                  the kind given by the byte-order mark (UTF-8, UTF-16 LE, ...)
 //   crlf IN OUT                a copy with LF added after every CR that lacks one
 //   count FILE                 the number of lines (as wc -l counts LF-ended lines)
-//   tail FILE [-n N]           the last N lines (default 10), like tail
+//   tail FILE [-n N]           the last N lines (default 10), like tail (read from the end)
 //   between FILE START END     the text after START up to END (markers ignore case)
 //   asc FILE                   the header of an ASC data file and its status
 //   find FILE TEXT [-i]        the first line holding TEXT: "POSITION:LINE" (exit 1 when none)
