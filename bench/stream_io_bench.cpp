@@ -2,6 +2,10 @@
 // 100 MB file (TFileStream) and over the same bytes in a TMemoryStream against std::getline
 // on an std::ifstream; ScanStreamDecimal and ScanStreamFPNum against operator>> on an
 // std::istringstream. Throughput counters (bytes/s) show the 200 MB/s floor.
+// Like with like: both line loops read every line into one string they keep (ours a String
+// through the ReadLnStream overload that fills the caller's String, the peer an std::string
+// through std::getline), so neither allocates per line; both sum the line lengths. Ours also
+// widens each byte to a UTF-16 character, which the peer does not.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -42,7 +46,11 @@ void CountLines(TStream* s) {
   s->SetPosition(0);
   bool eos = false;
   size_t total = 0;
-  while (!eos) total += ReadLnStream(s, eos, 0).size();
+  String line;
+  while (!eos) {
+    ReadLnStream(s, eos, 0, line);
+    total += line.size();
+  }
   benchmark::DoNotOptimize(total);
 }
 

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "quor/host/exceptions.hpp"
 #include "quor/host/file_search.hpp"
@@ -16,14 +18,16 @@
 #include "quor/host/paths.hpp"
 #include "quor/streams/stream_io.hpp"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace quor {
 namespace {
 
-constexpr size_t kBlock = 1 << 20;  // named files are read in blocks of 1 MiB
+constexpr size_t kBlock = 16 << 10;  // named files are read in blocks of 16 KiB, which stay in cache
 
 [[noreturn]] void RaiseIO(const String& what, int code) {
   throw EInOutError(what + u". " + internal::ErrorText(code), code);
@@ -88,46 +92,94 @@ class RawFile {
   int fd_ = -1;
 };
 
-// The number of bytes equal to `c` in p[0, n).
-size_t CountByte(const char* p, size_t n, char c) {
+// The number of bytes of p[0, n) equal to `a` or `b`: vector compares summed in byte counters
+// (up to 255 rounds), then added up; AVX2 where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) size_t CountEitherAvx2(const char* p, size_t n, char a, char b) {
+  size_t count = 0, i = 0;
+  const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b);
+  while (i + 32 <= n) {
+    __m256i acc = _mm256_setzero_si256();
+    const size_t rounds = std::min<size_t>((n - i) / 32, 255);
+    for (size_t r = 0; r < rounds; ++r, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      acc = _mm256_sub_epi8(acc, _mm256_or_si256(_mm256_cmpeq_epi8(v, va), _mm256_cmpeq_epi8(v, vb)));
+    }
+    const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    count += size_t(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  for (; i < n; ++i) count += p[i] == a || p[i] == b;
+  return count;
+}
+#endif
+
+size_t CountEither(const char* p, size_t n, char a, char b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountEitherAvx2(p, n, a, b);
+#endif
   size_t count = 0, i = 0;
 #if defined(__SSE2__)
-  const __m128i needle = _mm_set1_epi8(c);
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
   while (i + 16 <= n) {
-    // Up to 255 rounds into byte counters, then summed.
     __m128i acc = _mm_setzero_si128();
     const size_t rounds = std::min<size_t>((n - i) / 16, 255);
     for (size_t r = 0; r < rounds; ++r, i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(v, needle));
+      acc = _mm_sub_epi8(acc, _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
     }
     const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
     count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
   }
 #endif
-  for (; i < n; ++i) count += p[i] == c;
+  for (; i < n; ++i) count += p[i] == a || p[i] == b;
   return count;
 }
 
-// The number of CR and LF bytes in p[0, n).
-size_t CountLineBreaks(const char* p, size_t n) {
+// The number of bytes equal to `c` in p[0, n).
+size_t CountByte(const char* p, size_t n, char c) { return CountEither(p, n, c, c); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) size_t CountLfNotingCrAvx2(const char* p, size_t n, bool& cr) {
   size_t count = 0, i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  while (i + 16 <= n) {
-    __m128i acc = _mm_setzero_si128();
-    const size_t rounds = std::min<size_t>((n - i) / 16, 255);
-    for (size_t r = 0; r < rounds; ++r, i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      acc = _mm_sub_epi8(acc, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+  const __m256i lf = _mm256_set1_epi8('\n'), vcr = _mm256_set1_epi8('\r');
+  __m256i seen = _mm256_setzero_si256();
+  while (i + 32 <= n) {
+    __m256i acc = _mm256_setzero_si256();
+    const size_t rounds = std::min<size_t>((n - i) / 32, 255);
+    for (size_t r = 0; r < rounds; ++r, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(v, lf));
+      seen = _mm256_or_si256(seen, _mm256_cmpeq_epi8(v, vcr));
     }
-    const __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
-    count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_extract_epi16(sums, 4));
+    const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    count += size_t(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
   }
-#endif
-  for (; i < n; ++i) count += p[i] == '\r' || p[i] == '\n';
+  bool any = !_mm256_testz_si256(seen, seen);
+  for (; i < n; ++i) {
+    count += p[i] == '\n';
+    any |= p[i] == '\r';
+  }
+  cr = any;
   return count;
 }
+#endif
+
+// The number of LF bytes in p[0, n) in one pass that also tells whether any byte is CR (the
+// count is then of no use: such a block is walked byte by byte).
+size_t CountLfNotingCr(const char* p, size_t n, bool& cr) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountLfNotingCrAvx2(p, n, cr);
+#endif
+  cr = std::memchr(p, '\r', n) != nullptr;
+  return cr ? 0 : CountByte(p, n, '\n');
+}
+
+// The number of CR and LF bytes in p[0, n).
+size_t CountLineBreaks(const char* p, size_t n) { return CountEither(p, n, '\r', '\n'); }
 
 // The first occurrence of `needle` in p[0, n), or nullptr: memchr finds candidates for its
 // first byte, the rest is compared.
@@ -167,8 +219,9 @@ uint64_t WalkLineEnds(RawFile& f, uint64_t& size, size_t wanted, OnEnd on_end) {
         ++lines;
       }
     }
-    if (std::memchr(p + i, '\r', n - i) == nullptr) {
-      const size_t found = CountByte(p + i, n - i, '\n');
+    bool cr = false;
+    const size_t found = CountLfNotingCr(p + i, n - i, cr);
+    if (!cr) {
       lines += found;
       // The last min(found, wanted) line feeds, found from the end, reported in order.
       size_t ends[64];
@@ -230,8 +283,10 @@ uint64_t CountFileLines(RawFile& f, TFeedbackProc feedback) {
       ++lines;
       if (p[0] == '\n') i = 1;
     }
-    if (std::memchr(p + i, '\r', n - i) == nullptr) {
-      lines += CountByte(p + i, n - i, '\n');
+    bool cr = false;
+    const size_t found = CountLfNotingCr(p + i, n - i, cr);
+    if (!cr) {
+      lines += found;
     } else {
       for (; i < n; ++i) {
         if (p[i] == '\n') {
@@ -261,6 +316,19 @@ String LineAt(const char* p, const char* end) {
   String s(size_t(q - p), u'\0');
   for (size_t i = 0; i < s.size(); ++i) s[i] = Cp1252ToChar(uint8_t(p[i]));
   return s;
+}
+
+// The index of the first CR or LF in p[from, n), n when none.
+size_t NextLineBreak(const char* p, size_t from, size_t n) {
+  const void* lf = std::memchr(p + from, '\n', n - from);
+  const size_t end = lf ? size_t(static_cast<const char*>(lf) - p) : n;
+  const void* cr = std::memchr(p + from, '\r', end - from);
+  return cr ? size_t(static_cast<const char*>(cr) - p) : end;
+}
+
+// The index behind the line break at `at` (CR LF counts as one).
+size_t BehindLineBreak(const char* p, size_t at, size_t n) {
+  return at + 1 + (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n');
 }
 
 // True when both names are the same existing file.
@@ -508,6 +576,51 @@ TStrArray ReadLastNLinesOfTextFile(const String& FileName, int32_t N, int32_t& N
     }
   }
   f.Close();
+  return result;
+}
+
+TStrArray ReadTailOfTextFile(const String& FileName, int32_t N) {
+  RawFile f(FileName, false);
+  struct stat st;
+  if (fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {  // cannot seek: read it all
+    f.Close();
+    int32_t total = 0;
+    TStrArray last = ReadLastNLinesOfTextFile(FileName, N, total);
+    const size_t real = std::min<size_t>(last.size(), size_t(uint32_t(total)));
+    last.erase(last.begin(), last.end() - ptrdiff_t(real));
+    return last;
+  }
+  const size_t want = N > 0 ? size_t(N) : 0;
+  const uint64_t size = uint64_t(st.st_size);
+  std::string tail;
+  std::vector<size_t> starts;  // the line starts in `tail`
+  for (uint64_t chunk = 64 << 10; want > 0; chunk *= 2) {
+    const uint64_t from = size > chunk ? size - chunk : 0;
+    tail.resize(size_t(size - from));
+    f.Seek(from);
+    size_t got = 0;
+    for (size_t n; got < tail.size() && (n = f.Read(tail.data() + got, tail.size() - got)) > 0;) got += n;
+    tail.resize(got);
+    const char* p = tail.data();
+    // Within the file a line is known to start only behind a line break.
+    size_t i = 0;
+    if (from > 0) {
+      const size_t br = NextLineBreak(p, 0, got);
+      if (br == got) continue;
+      i = BehindLineBreak(p, br, got);
+    }
+    starts.clear();
+    for (; i < got; i = BehindLineBreak(p, i, got)) {
+      starts.push_back(i);
+      i = NextLineBreak(p, i, got);
+      if (i == got) break;
+    }
+    if (starts.size() >= want || from == 0) break;
+  }
+  f.Close();
+  const size_t take = std::min(want, starts.size());
+  TStrArray result(take);
+  for (size_t k = 0; k < take; ++k) result[k] = LineAt(tail.data() + starts[starts.size() - take + k], tail.data() + tail.size());
   return result;
 }
 

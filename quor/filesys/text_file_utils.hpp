@@ -64,6 +64,11 @@ String ReadStringFromTextFile(const String& FileName, const String& StartMarker,
 TStrArray ReadLastNLinesOfTextFile(TextFile& TF, int32_t N, int32_t& NumLines);
 // The same for the file `FileName`, opened and closed here.
 TStrArray ReadLastNLinesOfTextFile(const String& FileName, int32_t N, int32_t& NumLines);
+// The last N lines of the file `FileName` in file order, fewer when it has fewer (none for N below
+// 1), split as the text reader splits them. A regular file is read from its end back to the
+// first line needed, so that the time does not grow with the file; the lines are not counted.
+//   ReadTailOfTextFile(u"log.txt", 2);   // lines "a","b","c": {"b", "c"}
+TStrArray ReadTailOfTextFile(const String& FileName, int32_t N);
 // The number of lines; `FeedBack` (may be nullptr) is called with (nullptr, count, 0) after
 // every 1000th line. The open text file is rewound before and after.
 int32_t CountLinesInTextFile(TextFile& TF, TFeedbackProc FeedBack);

@@ -275,6 +275,18 @@ int32_t THandleStream::Read(void* Buffer, int32_t Count) {
   return int32_t(done);
 }
 
+std::span<const uint8_t> THandleStream::BufferedBytes() {
+  if (pos_ < rstart_ || pos_ >= rstart_ + rlen_) {
+    if (!can_read_) return {};
+    Flush();  // the file must hold every byte written before it is read
+    if (!rbuf_) rbuf_ = std::make_unique<uint8_t[]>(size_t(kBufferSize));
+    rstart_ = pos_;
+    rlen_ = 0;
+    rlen_ = ReadThrough(pos_, rbuf_.get(), kBufferSize);
+  }
+  return BufferedNow();
+}
+
 int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
   if (Count <= 0 || !can_write_) return 0;
   if (pos_ > kMaxPosition - Count) Raise(EFBIG, kOpWrite);

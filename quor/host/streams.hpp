@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@
 #include "quor/host/strings.hpp"
 
 namespace quor {
+
+namespace internal {
+class ByteReader;
+}  // namespace internal
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -121,6 +126,17 @@ class THandleStream : public TStream {
   int Detach() noexcept;
 
  private:
+  friend class internal::ByteReader;
+
+  // The buffered bytes from the position on, reading the next block into the buffer when it
+  // holds none; empty at the end of the stream. The byte readers take bytes from here and move
+  // the position over them, which spares them a Read call per byte.
+  std::span<const uint8_t> BufferedBytes();
+  // The buffered bytes from the position on, without reading (empty when none are buffered).
+  std::span<const uint8_t> BufferedNow() const {
+    if (pos_ < rstart_ || pos_ >= rstart_ + rlen_) return {};
+    return {rbuf_.get() + (pos_ - rstart_), size_t(rstart_ + rlen_ - pos_)};
+  }
   void PatchReadBuffer(int64_t offset, const uint8_t* data, int64_t count);
   void WriteThrough(int64_t offset, const uint8_t* data, int64_t count);
   int64_t ReadThrough(int64_t offset, uint8_t* data, int64_t count);
@@ -202,6 +218,8 @@ class TMemoryStream : public TStream {
   int64_t ContentSize() const { return size_; }
 
  private:
+  friend class internal::ByteReader;  // reads the memory in place and moves the position
+
   void Reserve(int64_t capacity);
 
   std::vector<uint8_t> data_;  // capacity; the first size_ bytes are the contents

@@ -39,7 +39,7 @@ long double TMixedFStream::ReadExtended(bool& error) { return ReadExtendedFromSt
 
 String TMixedFStream::ReadLn(int32_t EOLMode) {
   String line;
-  internal::ByteReader r(this, 128);
+  internal::ByteReader r(this);
   int prev = -1;
   for (int c; (c = r.Next()) >= 0; prev = c) {
     if (c >= 32 || c == 9) {

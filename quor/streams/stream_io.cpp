@@ -1,15 +1,22 @@
 #include "quor/streams/stream_io.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "quor/host/exceptions.hpp"
 #include "quor/host/numbers.hpp"
 #include "quor/quorbase/univconst.hpp"
 #include "quor/stringl/line_reading.hpp"
 #include "quor/streams/internal/byte_reader.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quor {
 namespace {
@@ -53,12 +60,28 @@ T ReadValue(TStream* s, bool& Error, int32_t size = int32_t(sizeof(T))) {
   return v;
 }
 
+// Appends the bytes as the characters of their codes.
 void AppendBytes(String& out, std::span<const uint8_t> bytes) {
-  const size_t at = out.size();
-  out.resize(at + bytes.size());
+  const size_t at = out.size(), n = bytes.size();
+  out.resize(at + n);
   Char* dst = out.data() + at;
   const uint8_t* src = bytes.data();
-  for (size_t i = 0, n = bytes.size(); i < n; ++i) dst[i] = src[i];
+  size_t i = 0;
+#if defined(__SSE2__)
+  // 16 bytes a step; a last partial step redoes the final 16 bytes.
+  const __m128i zero = _mm_setzero_si128();
+  const auto widen16 = [&](size_t k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 8), _mm_unpackhi_epi8(v, zero));
+  };
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16) widen16(i);
+    if (i < n) widen16(n - 16);
+    return;
+  }
+#endif
+  for (; i < n; ++i) dst[i] = src[i];
 }
 
 // The index of the byte of `bytes` that completes the mode's line end, npos when none does;
@@ -82,6 +105,34 @@ size_t FindLineEnd(std::span<const uint8_t> bytes, int32_t mode, int& prev) {
   }
   return npos;
 }
+
+// The powers of ten that long double holds exactly (5^27 < 2^64).
+constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                  1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The number text ScanStreamFPNum collects (sign, digits, ".", "E", exponent sign and digits)
+// for the decimal conversion, on the stack for ordinary lengths.
+class NumberText {
+ public:
+  void Push(char c) {
+    if (n_ < sizeof local_) {
+      local_[n_++] = c;
+    } else {
+      more_.push_back(c);
+    }
+  }
+  String ToString() const {
+    String s(local_, local_ + n_);
+    s.append(more_.begin(), more_.end());
+    return s;
+  }
+
+ private:
+  char local_[64];
+  size_t n_ = 0;
+  std::string more_;
+};
 
 // Everything from the position to the end of the stream.
 std::vector<uint8_t> ReadRest(TStream* s) {
@@ -140,30 +191,35 @@ long double ReadExtendedFromStream(TStream* InStream, bool& Error) {
   return ReadValue<long double>(RequireStream(InStream, "ReadExtendedFromStream"), Error, kExtendedSize);
 }
 
-String ReadLnStream(TStream* InStream, bool& EndOfStream, int32_t EOLMode) {
+void ReadLnStream(TStream* InStream, bool& EndOfStream, int32_t EOLMode, String& Line) {
   RequireStream(InStream, "ReadLnStream");
   EndOfStream = false;
-  String line;
-  ByteReader r(InStream, 128);
+  Line.clear();
+  ByteReader r(InStream);
   int prev = -1;
   for (;;) {
     const std::span<const uint8_t> bytes = r.Available();
     if (bytes.empty()) {
       EndOfStream = true;
-      return line;
+      return;
     }
     const size_t end = FindLineEnd(bytes, EOLMode, prev);
     const size_t take = end == size_t(-1) ? bytes.size() : end + 1;
-    AppendBytes(line, bytes.first(take));
+    AppendBytes(Line, bytes.first(take));
     r.Skip(take);
     if (end != size_t(-1)) break;
   }
-  for (int k = 0; k < 2 && !line.empty() && (line.back() == 13 || line.back() == 10); ++k) line.pop_back();
+  for (int k = 0; k < 2 && !Line.empty() && (Line.back() == 13 || Line.back() == 10); ++k) Line.pop_back();
+}
+
+String ReadLnStream(TStream* InStream, bool& EndOfStream, int32_t EOLMode) {
+  String line;
+  ReadLnStream(InStream, EndOfStream, EOLMode, line);
   return line;
 }
 
 int32_t ScanStreamDecimal(TStream* InStream) {
-  ByteReader r(RequireStream(InStream, "ScanStreamDecimal"), 32);
+  ByteReader r(RequireStream(InStream, "ScanStreamDecimal"));
   int b = r.Next();
   while (b == ' ' || b == 10 || b == 13) b = r.Next();
   const bool negative = b == '-';
@@ -174,9 +230,9 @@ int32_t ScanStreamDecimal(TStream* InStream) {
 }
 
 long double ScanStreamFPNum(TStream* InStream, bool AllowExp, int32_t DecPChar) {
-  ByteReader r(RequireStream(InStream, "ScanStreamFPNum"), 32);
-  enum State { kLeading, kSign, kInteger, kFracStart, kFraction, kExponent, kExpSign, kExpDigits, kDone, kFail, kExpOrDone };
-  enum Class { cSep, cDigit, cE, cSign, cBlank, cOther };
+  ByteReader r(RequireStream(InStream, "ScanStreamFPNum"));
+  enum State : uint8_t { kLeading, kSign, kInteger, kFracStart, kFraction, kExponent, kExpSign, kExpDigits, kDone, kFail, kExpOrDone };
+  enum Class : uint8_t { cSep, cDigit, cE, cSign, cBlank, cOther };
   static constexpr State kNext[8][6] = {
       // separator   digit       E           + or -      blank       other
       {kFracStart, kInteger, kFail, kSign, kLeading, kFail},           // leading
@@ -188,42 +244,87 @@ long double ScanStreamFPNum(TStream* InStream, bool AllowExp, int32_t DecPChar) 
       {kFail, kExpDigits, kFail, kFail, kFail, kFail},                 // exponent sign
       {kDone, kExpDigits, kDone, kDone, kDone, kDone},                 // exponent digits
   };
-  const bool dot = DecPChar == 1 || DecPChar == 3, comma = DecPChar == 2 || DecPChar == 3;
-  String text;
+  // The class of every byte, for each choice of separators (none, ".", ",", both).
+  static constexpr auto kClasses = [] {
+    std::array<std::array<Class, 256>, 4> t{};
+    for (int sep = 0; sep < 4; ++sep) {
+      for (int b = 0; b < 256; ++b) {
+        t[sep][b] = (b == '.' && (sep & 1)) || (b == ',' && (sep & 2)) ? cSep
+                    : b >= '0' && b <= '9'                             ? cDigit
+                    : b == 'E' || b == 'e'                             ? cE
+                    : b == '+' || b == '-'                             ? cSign
+                    : b == ' ' || b == 9 || b == 10 || b == 13         ? cBlank
+                                                                       : cOther;
+      }
+    }
+    return t;
+  }();
+  const std::array<Class, 256>& classes = kClasses[DecPChar >= 1 && DecPChar <= 3 ? DecPChar : 0];
+  NumberText text;
   State state = kLeading;
   int exponent = 0;  // magnitude read so far, stops growing past 4200
-  for (;;) {
-    int b = r.Next();
-    if (b < 0) b = 'Z';  // the end of the stream reads as a letter that ends every number
-    const Class cls = (b == '.' && dot) || (b == ',' && comma) ? cSep
-                      : b >= '0' && b <= '9'                   ? cDigit
-                      : b == 'E' || b == 'e'                   ? cE
-                      : b == '+' || b == '-'                   ? cSign
-                      : b == ' ' || b == 9 || b == 10 || b == 13 ? cBlank
-                                                               : cOther;
+  // The number as mantissa * 10^(scale + exponent), while its significant digits fit 64 bits.
+  uint64_t mantissa = 0;
+  int significant = 0, scale = 0;
+  bool digits = false, negative = false, exp_negative = false;
+  for (int b = r.Next();;) {
+    // The end of the stream reads as a letter, which ends every number.
+    const Class cls = b < 0 ? cOther : classes[size_t(b)];
     State next = kNext[state][cls];
     if (next == kExpOrDone) next = AllowExp ? kExponent : kDone;
-    if (next == kDone || next == kFail) {
-      if (next == kFail) return 0;
-      break;
+    if (next == kDone) break;
+    if (next == kFail) return 0;
+    if (cls == cDigit) {
+      // A run of digits keeps the state it entered.
+      state = next;
+      if (state == kExpDigits) {
+        do {
+          if (exponent <= 4200) {
+            text.Push(char(b));
+            exponent = exponent * 10 + (b - '0');
+          }
+        } while ((b = r.Next()) >= '0' && b <= '9');
+      } else {
+        const int fraction = state == kFraction;
+        digits = true;
+        do {
+          text.Push(char(b));
+          if (mantissa != 0 || b != '0') {  // leading zeros only move the point
+            ++significant;
+            mantissa = mantissa * 10 + uint64_t(b - '0');
+          }
+          scale -= fraction;
+        } while ((b = r.Next()) >= '0' && b <= '9');
+      }
+      continue;
     }
     if (cls == cSep) {
-      text.push_back(u'.');
-    } else if (next == kExpDigits && cls == cDigit) {
-      if (exponent <= 4200) {
-        text.push_back(Char(b));
-        exponent = exponent * 10 + (b - '0');
-      }
-    } else if (cls != cBlank) {
-      text.push_back(Char(UpCase(Char(b))));
+      text.Push('.');
+    } else if (cls == cSign) {
+      text.Push(char(b));
+      (state == kLeading ? negative : exp_negative) = b == '-';
+    } else if (cls == cE) {
+      text.Push('E');
     }
     state = next;
+    b = r.Next();
   }
-  if (text.ends_with(u'.')) text.push_back(u'0');
   long double v = 0;
-  int32_t code = 0;
-  Val(text, v, code);
-  if (code != 0) return 0;
+  // When the significant digits fit 64 bits and the power of ten lies within 10^27 (exact in
+  // long double), one multiplication or division rounds correctly: the value the decimal
+  // conversion gives. Other numbers, and a text without digits, take that conversion.
+  const int e = scale + (exp_negative ? -exponent : exponent);
+  constexpr int kMaxPow = int(std::size(kPow10)) - 1;
+  if (digits && significant <= 19 && (mantissa == 0 || (e >= -kMaxPow && e <= kMaxPow))) {
+    const long double m = (long double)mantissa;
+    v = mantissa == 0 ? 0 : e >= 0 ? m * kPow10[e] : m / kPow10[-e];
+    if (negative) v = -v;
+  } else {
+    if (state == kFracStart) text.Push('0');  // "5." reads as "5.0"
+    int32_t code = 0;
+    Val(text.ToString(), v, code);
+    if (code != 0) return 0;
+  }
   return std::clamp(v, -uc_MaxDouble, uc_MaxDouble);
 }
 
@@ -250,7 +351,7 @@ String ReadStreamUntil(TStream* InStream, const String& Delimiter, int32_t& Stat
   auto fold_eq = [](Char a, Char b) { return LowCase(a) == LowCase(b); };
   auto fold_hash = [](Char c) { return std::hash<Char>()(LowCase(c)); };
   const std::boyer_moore_horspool_searcher searcher(delim.begin(), delim.end(), fold_hash, fold_eq);
-  ByteReader r(InStream, 256);
+  ByteReader r(InStream);
   for (;;) {
     const std::span<const uint8_t> bytes = r.Available();
     if (bytes.empty()) return text;
@@ -276,7 +377,7 @@ String ReadStreamUntil(TStream* InStream, const String& Delimiter, int32_t& Stat
 }
 
 int64_t CountLinesInStream(TStream* InStream) {
-  ByteReader r(RequireStream(InStream, "CountLinesInStream"), 1 << 16);
+  ByteReader r(RequireStream(InStream, "CountLinesInStream"));
   int64_t lines = 0;
   for (std::span<const uint8_t> bytes; !(bytes = r.Available()).empty(); r.Skip(bytes.size())) {
     lines += std::count(bytes.begin(), bytes.end(), uint8_t(10));
@@ -285,7 +386,7 @@ int64_t CountLinesInStream(TStream* InStream) {
 }
 
 bool FindInStream(TStream* InStream, uint8_t Value) {
-  ByteReader r(RequireStream(InStream, "FindInStream"), 256);
+  ByteReader r(RequireStream(InStream, "FindInStream"));
   for (std::span<const uint8_t> bytes; !(bytes = r.Available()).empty();) {
     const void* hit = std::memchr(bytes.data(), Value, bytes.size());
     if (hit != nullptr) {

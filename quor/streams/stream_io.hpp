@@ -48,6 +48,11 @@ long double ReadExtendedFromStream(TStream* InStream, bool& Error);
 // LF gives "ab"). `EndOfStream` is set when the stream ran out, which also ends the line; such
 // a line keeps all its characters.
 String ReadLnStream(TStream* InStream, bool& EndOfStream, int32_t EOLMode);
+// The same into `Line`, whose capacity is kept: a loop reading lines into one String
+// allocates only for a line longer than any before (as std::getline does).
+//   String line;
+//   for (bool eos = false; !eos;) ReadLnStream(&s, eos, 0, line);
+void ReadLnStream(TStream* InStream, bool& EndOfStream, int32_t EOLMode, String& Line);
 
 // A decimal integer: blanks, CR and LF are skipped (tabs are not), then an optional sign and
 // digits; the byte that ends the number is consumed. No digits give 0; overflow wraps around

@@ -63,7 +63,7 @@ std::vector<ReplacePart> ParseReplacement(const String& text, const String& pref
 
 int32_t ReadNextTagInStream(TStream* InStream, std::span<const String> TagList, String& Attributes,
                             String& Content) {
-  internal::ByteReader r(internal::RequireStream(InStream, "ReadNextTagInStream"), 256);
+  internal::ByteReader r(internal::RequireStream(InStream, "ReadNextTagInStream"));
   return internal::ReadNextTag(r, TagList, Attributes, Content, false);
 }
 
@@ -74,7 +74,7 @@ int32_t ReadNextTagInTextFile(TextFile& InFile, std::span<const String> TagList,
 }
 
 String ReadStreamUntilTagList(TStream* InStream, std::span<const String> TagList, int32_t& TagIx) {
-  internal::ByteReader r(internal::RequireStream(InStream, "ReadStreamUntilTagList"), 256);
+  internal::ByteReader r(internal::RequireStream(InStream, "ReadStreamUntilTagList"));
   TagIx = -1;
   String text;
   size_t open = String::npos;  // index of the "<" of the tag being collected

@@ -125,8 +125,13 @@ TEST(TextFileUtils, LastLinesAndCountAgreeWithTheTextReader) {
   std::string boundary((1 << 20) - 1, 'b');  // a CR LF split by the read blocks
   samples.push_back(boundary + "\r\nz\n");
   samples.push_back(boundary + "\r");
+  // The tail reader's first block (the last 64 KiB) starting inside a CR LF, at a line start.
+  samples.push_back(std::string(1000, 'a') + "\r\n" + std::string(65535, 'c'));
+  samples.push_back("q\r" + std::string(65536, 'x'));
+  samples.push_back("q\r\n" + std::string(65536, 'x') + "\r");
   for (const std::string& s : samples) {
     d.Put("f", s);
+    EXPECT_EQ(ReadTailOfTextFile(d.U("f"), 0), TStrArray{});
     for (int32_t n : {1, 3, 10}) {
       TextFile tf;
       tf.Assign(d.U("f"));
@@ -136,6 +141,9 @@ TEST(TextFileUtils, LastLinesAndCountAgreeWithTheTextReader) {
       EXPECT_EQ(a, b) << s.size() << " " << n;
       EXPECT_EQ(by_reader, by_name) << s.size();
       EXPECT_EQ(size_t(n), b.size());
+      // From the end: the same lines without the padding.
+      const size_t real = std::min<size_t>(size_t(n), size_t(by_name));
+      EXPECT_EQ(ReadTailOfTextFile(d.U("f"), n), TStrArray(b.end() - ptrdiff_t(real), b.end())) << s.size() << " " << n;
       EXPECT_EQ(CountLinesInTextFile(tf, nullptr), by_reader);
       EXPECT_EQ(CountLinesInTextFile(d.U("f"), nullptr), by_reader) << s.size();
     }
@@ -163,6 +171,7 @@ TEST(TextFileUtils, LastLinesKnownAnswers) {
   tf.ReadLn(first);
   EXPECT_EQ(first, u"1");
   EXPECT_THROW(ReadLastNLinesOfTextFile(d.U("none"), 3, n), EInOutError);
+  EXPECT_THROW(ReadTailOfTextFile(d.U("none"), 3), EInOutError);
 }
 
 std::vector<double> g_feedback;

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -180,6 +187,97 @@ TEST_F(EachStream, ScanStreamFPNum) {
       EXPECT_EQ(s->Position(), c.pos) << c.bytes << " " << ToUtf8(s->ClassName());
     }
   }
+}
+
+// The scanner's value must be the decimal conversion's (strtold, correctly rounded) for every
+// number text, whichever way it is computed: boundary cases of 19 and 20 significant digits and
+// of exact powers of ten, halfway cases, then random texts.
+TEST_F(EachStream, ScanStreamFPNumRoundsAsTheDecimalConversion) {
+  std::vector<std::string> texts = {
+      "9999999999999999999", "18446744073709551615", "18446744073709551616", "99999999999999999999",
+      "0.1", "-0.3", "1e27", "1e28", "1e-27", "1e-28", "123456789012345678.9e-9", "7e-27", "7e27",
+      "9223372036854775809", "9223372036854775807.5", "36893488147419103229", "0.000000000000000000000000001",
+      "000000000000000000000001.5", "1.00000000000000000000000000001", "-0", "-0.0e5", "0e999",
+      "4.9406564584124654e-324", "2.2250738585072014e-308", "1.7976931348623157e308", "12345.6789e-3",
+      "5.", "-.5", "3e+0", "0.0000000000000000000000000000000000001e30",
+  };
+  std::mt19937_64 rng(20260101);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = i % 2 ? "-" : "";
+    t += std::to_string(rng() >> (rng() % 64));
+    const size_t point = rng() % (t.size() + 1);
+    if (point > 1) t.insert(point, ".");
+    t += "e" + std::to_string(int(rng() % 71) - 35);
+    texts.push_back(t);
+  }
+  std::string all;
+  for (const std::string& t : texts) all += t + " ";
+  const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+  for (auto& s : Make(all)) {
+    for (const std::string& t : texts) {
+      const long double got = ScanStreamFPNum(s.get(), true, 1);
+      long double want = strtold_l(t.c_str(), nullptr, c_locale);
+      want = std::clamp(want, -uc_MaxDouble, uc_MaxDouble);
+      ASSERT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+          << t << " got " << double(got) << " " << ToUtf8(s->ClassName());
+    }
+    EXPECT_EQ(s->Position(), int64_t(all.size()));
+  }
+  freelocale(c_locale);
+}
+
+// Lines read into one String keep no trace of longer lines before them; reading a line, a
+// byte, a number and writing in turn leaves every stream where one-byte reads would.
+TEST_F(EachStream, LinesIntoOneStringBetweenOtherReadsAndWrites) {
+  for (auto& s : Make("a long first line\nab\n12 tail\n")) {
+    String line = u"left over";
+    bool eos = true;
+    ReadLnStream(s.get(), eos, 0, line);
+    EXPECT_EQ(line, u"a long first line");
+    ReadLnStream(s.get(), eos, 0, line);
+    EXPECT_EQ(line, u"ab");
+    EXPECT_FALSE(eos);
+    EXPECT_EQ(ScanStreamDecimal(s.get()), 12);
+    uint8_t b = 0;
+    EXPECT_EQ(s->Read(&b, 1), 1);
+    EXPECT_EQ(b, 't') << ToUtf8(s->ClassName());
+    ReadLnStream(s.get(), eos, 0, line);
+    EXPECT_EQ(line, u"ail");
+    ReadLnStream(s.get(), eos, 0, line);
+    EXPECT_EQ(line, u"");
+    EXPECT_TRUE(eos);
+  }
+  // A file stream that writes, then reads what it wrote (still in its write buffer), then
+  // overwrites bytes it has already buffered for reading.
+  TFileStream f(dir_.U("rw"), fmCreate);
+  f.WriteBuffer("one\ntwo\n", 8);
+  f.SetPosition(0);
+  bool eos = false;
+  EXPECT_EQ(ReadLnStream(&f, eos, 0), u"one");
+  f.WriteBuffer("TW", 2);
+  f.SetPosition(4);
+  EXPECT_EQ(ReadLnStream(&f, eos, 0), u"TWo");
+  EXPECT_EQ(f.Position(), 8);
+}
+
+// Over a pipe the readers may read ahead into the stream's buffer, never past what the stream
+// hands out later.
+TEST(StreamIO, ReadersOverAPipeLoseNoBytes) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string text = "first\n-2.5e1 42 rest";
+  ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+  close(fds[1]);
+  THandleStream in(fds[0]);
+  bool eos = false;
+  EXPECT_EQ(ReadLnStream(&in, eos, 0), u"first");
+  EXPECT_EQ(ScanStreamFPNum(&in, true, 1), -25.0L);
+  EXPECT_EQ(ScanStreamDecimal(&in), 42);
+  EXPECT_EQ(in.Position(), 16);
+  char buf[16] = {};
+  EXPECT_EQ(in.Read(buf, sizeof buf), 4);
+  EXPECT_EQ(std::string(buf, 4), "rest");
+  close(fds[0]);
 }
 
 TEST_F(EachStream, WholeStreamsDelimitersLinesAndBytes) {

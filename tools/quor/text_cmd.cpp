@@ -2,7 +2,7 @@
 //   type FILE                  the kind given by the byte-order mark (UTF-8, UTF-16 LE, ...)
 //   crlf IN OUT                a copy with LF added after every CR that lacks one
 //   count FILE                 the number of lines (as wc -l counts LF-ended lines)
-//   tail FILE [-n N]           the last N lines (default 10), like tail
+//   tail FILE [-n N]           the last N lines (default 10), like tail (read from the end)
 //   between FILE START END     the text after START up to END (markers ignore case)
 //   asc FILE                   the header of an ASC data file and its status
 //   find FILE TEXT [-i]        the first line holding TEXT: "POSITION:LINE" (exit 1 when none)
@@ -110,11 +110,9 @@ void AddText(CLI::App& app) {
   tail->add_option("-n,--lines", *lines, "Number of lines")->check(CLI::Range(1, 1 << 24));
   tail->callback([file, lines] {
     Guard("tail", *file, [&] {
-      int32_t total = 0;
-      const TStrArray last = ReadLastNLinesOfTextFile(Name(*file), *lines, total);
+      // Read from the end of the file, as tail does: the line count is not needed.
       std::string o;
-      const size_t shown = std::min<size_t>(last.size(), size_t(uint32_t(total)));
-      for (size_t i = last.size() - shown; i < last.size(); ++i) o += Bytes(last[i]) + '\n';
+      for (const String& line : ReadTailOfTextFile(Name(*file), *lines)) o += Bytes(line) + '\n';
       std::cout << o;
     });
   });

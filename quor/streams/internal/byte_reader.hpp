@@ -1,23 +1,44 @@
 // Byte-at-a-time reading of a stream without a virtual call per byte. For the library's own
-// memory and file streams the bytes are taken from the stream's memory or read ahead in
-// growing blocks, and the stream is put back behind the last byte consumed when the reader
-// goes away; any other stream is read one byte per Read call. Either way the stream ends up
-// exactly where one-byte reads would have left it.
+// memory and handle streams (file streams included) the bytes are taken in place from the
+// stream's memory or read buffer, and the stream's position moves over the bytes consumed;
+// any other stream is read one byte per Read call. Either way the stream ends up exactly
+// where one-byte reads would have left it.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <typeinfo>
 
 #include "quor/host/streams.hpp"
+#include "quor/streams/mixed_file_stream.hpp"
 
 namespace quor::internal {
 
 class ByteReader {
  public:
-  // `first_block` is the first read-ahead size for file streams (it doubles up to 64 KiB).
-  explicit ByteReader(TStream* s, int32_t first_block = 256);
-  ~ByteReader();
+  // Only streams whose Read is known are read around: a subclass may count or filter reads.
+  // The classes are told apart by the address of their type_info, which is cheap; where a
+  // build holds two copies of one, the stream is merely read byte by byte.
+  explicit ByteReader(TStream* s) : s_(s) {
+    const std::type_info* type = &typeid(*s);
+    if (type == &typeid(TMemoryStream) || type == &typeid(TStringStream)) {
+      kind_ = Kind::kMemory;
+      const auto* m = static_cast<TMemoryStream*>(s);
+      if (m->pos_ < m->size_) {
+        base_ = p_ = m->data_.data() + m->pos_;
+        end_ = m->data_.data() + m->size_;
+      }
+    } else if (type == &typeid(TFileStream) || type == &typeid(THandleStream) || type == &typeid(TMixedFStream)) {
+      kind_ = Kind::kHandle;
+      const std::span<const uint8_t> bytes = static_cast<THandleStream*>(s)->BufferedNow();
+      base_ = p_ = bytes.data();
+      end_ = p_ + bytes.size();
+    } else {
+      kind_ = Kind::kByByte;
+    }
+  }
+  // Moves the stream's position behind the last byte consumed.
+  ~ByteReader() { Commit(); }
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
 
@@ -35,19 +56,24 @@ class ByteReader {
   void Skip(size_t n) { p_ += n; }
 
  private:
-  enum class Kind { kMemory, kReadAhead, kByByte };
+  enum class Kind { kMemory, kHandle, kByByte };
   bool Refill();
+  // Hands the bytes consumed since the last refill over to the stream's position.
+  void Commit() {
+    const int64_t n = p_ - base_;
+    base_ = p_;
+    if (kind_ == Kind::kMemory) {
+      static_cast<TMemoryStream*>(s_)->pos_ += n;
+    } else if (kind_ == Kind::kHandle) {
+      static_cast<THandleStream*>(s_)->pos_ += n;
+    }
+  }
 
   TStream* s_;
   Kind kind_;
-  int64_t origin_ = 0;          // stream position of base_[0]
-  const uint8_t* base_ = nullptr;
+  const uint8_t* base_ = nullptr;  // the first byte not yet committed
   const uint8_t* p_ = nullptr;
   const uint8_t* end_ = nullptr;
-  std::unique_ptr<uint8_t[]> buf_;  // read-ahead blocks beyond the small one
-  int32_t buf_size_ = 0;
-  int32_t block_;
-  uint8_t small_[256];             // the first blocks: most lines and numbers fit
   uint8_t one_ = 0;
 };
 
