@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dlg.SetParameters(fuzz::Text(in.Rest(), true));
   try {
     if (dlg.Execute() && dlg.UseStandardDialog()) {
+      // The scripted dialog may accept an empty name (a real one cannot); it stays empty.
       const quor::String ext = dlg.ExtractParamAsString(u"ext");
-      FUZZ_CHECK(ext.empty() || dlg.FileName().ends_with(u"." + ext));
+      FUZZ_CHECK(ext.empty() || dlg.FileName().empty() || dlg.FileName().ends_with(u"." + ext));
     }
   } catch (const quor::EQUORFileSysError&) {
   }
