@@ -1,6 +1,7 @@
 // Any bytes through both number scanners, called until the stream is used up: every call
 // consumes at least one byte, never reads past the end, and gives a result within
-// +-uc_MaxDouble; the memory stream and a stream read one byte per call agree exactly.
+// +-uc_MaxDouble; the memory stream (read in place) and a stream read one byte per call
+// agree exactly, sign of zero included.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,8 @@ void Drain(const uint8_t* data, size_t size, Scan scan) {
   while (fast.Position() < int64_t(size)) {
     const int64_t before = fast.Position();
     const auto a = scan(&fast), b = scan(&slow);
-    if (!(a == b) || fast.Position() != slow.Position()) std::abort();
+    if (!(a == b) || std::signbit((long double)a) != std::signbit((long double)b)) std::abort();
+    if (fast.Position() != slow.Position()) std::abort();
     if (fast.Position() <= before || fast.Position() > int64_t(size)) std::abort();
   }
 }

@@ -84,17 +84,49 @@ void AppendBytes(String& out, std::span<const uint8_t> bytes) {
   for (; i < n; ++i) dst[i] = src[i];
 }
 
+// Appends the bytes up to and including the first `stop` (all of them when none is) as the
+// characters of their codes and gives their count. One pass: each 16-byte block is compared
+// and widened into a small buffer on the stack, which is appended a few hundred characters at
+// a time, so a short line costs neither a search call nor a zero fill.
+size_t AppendBytesThrough(String& out, std::span<const uint8_t> bytes, uint8_t stop) {
+  const uint8_t* src = bytes.data();
+  const size_t n = bytes.size();
+  Char buf[512];
+  size_t t = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i needle = _mm_set1_epi8(char(stop));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + t), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + t + 8), _mm_unpackhi_epi8(v, zero));
+    const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle)));
+    if (hits != 0) {
+      const size_t k = size_t(__builtin_ctz(hits)) + 1;
+      out.append(buf, t + k);
+      return i + k;
+    }
+    t += 16;
+    if (t == std::size(buf)) {
+      out.append(buf, t);
+      t = 0;
+    }
+  }
+#endif
+  for (; i < n;) {
+    const uint8_t c = src[i++];
+    buf[t++] = c;
+    if (c == stop) break;
+  }
+  out.append(buf, t);
+  return i;
+}
+
 // The index of the byte of `bytes` that completes the mode's line end, npos when none does;
 // `prev` is the byte read before them (-1 for none) and becomes the last byte looked at.
 size_t FindLineEnd(std::span<const uint8_t> bytes, int32_t mode, int& prev) {
   constexpr size_t npos = size_t(-1);
   if (bytes.empty()) return npos;
-  if (mode == 0 || mode == 1) {
-    const void* hit = std::memchr(bytes.data(), mode == 0 ? 10 : 13, bytes.size());
-    const size_t at = hit ? size_t(static_cast<const uint8_t*>(hit) - bytes.data()) : npos;
-    prev = bytes[at == npos ? bytes.size() - 1 : at];
-    return at;
-  }
   for (size_t i = 0; i < bytes.size(); ++i) {
     const int c = bytes[i];
     if (internal::EndsLine(mode, prev, c)) {
@@ -203,6 +235,13 @@ void ReadLnStream(TStream* InStream, bool& EndOfStream, int32_t EOLMode, String&
       EndOfStream = true;
       return;
     }
+    if (EOLMode == 0 || EOLMode == 1) {
+      const uint8_t stop = EOLMode == 0 ? 10 : 13;
+      const size_t take = AppendBytesThrough(Line, bytes, stop);
+      r.Skip(take);
+      if (Line.back() == stop) break;
+      continue;
+    }
     const size_t end = FindLineEnd(bytes, EOLMode, prev);
     const size_t take = end == size_t(-1) ? bytes.size() : end + 1;
     AppendBytes(Line, bytes.first(take));
@@ -229,97 +268,142 @@ int32_t ScanStreamDecimal(TStream* InStream) {
   return int32_t(negative ? 0u - v : v);
 }
 
+namespace {
+
+enum FPState : uint8_t { kLeading, kSign, kInteger, kFracStart, kFraction, kExponent, kExpSign, kExpDigits, kDone, kFail, kExpOrDone };
+enum FPClass : uint8_t { cSep, cDigit, cE, cSign, cBlank, cOther };
+constexpr FPState kFPNext[8][6] = {
+    // separator   digit       E           + or -      blank       other
+    {kFracStart, kInteger, kFail, kSign, kLeading, kFail},    // leading
+    {kFracStart, kInteger, kFail, kFail, kFail, kFail},       // sign
+    {kFracStart, kInteger, kExpOrDone, kDone, kDone, kDone},  // integer
+    {kFail, kFraction, kExpOrDone, kDone, kDone, kDone},      // fraction start
+    {kFail, kFraction, kExpOrDone, kDone, kDone, kDone},      // fraction
+    {kFail, kExpDigits, kFail, kExpSign, kFail, kFail},       // exponent
+    {kFail, kExpDigits, kFail, kFail, kFail, kFail},          // exponent sign
+    {kDone, kExpDigits, kDone, kDone, kDone, kDone},          // exponent digits
+};
+using FPClasses = std::array<FPClass, 256>;
+// The class of every byte, for each choice of separators (none, ".", ",", both).
+constexpr auto kFPClasses = [] {
+  std::array<FPClasses, 4> t{};
+  for (int sep = 0; sep < 4; ++sep) {
+    for (int b = 0; b < 256; ++b) {
+      t[sep][b] = (b == '.' && (sep & 1)) || (b == ',' && (sep & 2)) ? cSep
+                  : b >= '0' && b <= '9'                             ? cDigit
+                  : b == 'E' || b == 'e'                             ? cE
+                  : b == '+' || b == '-'                             ? cSign
+                  : b == ' ' || b == 9 || b == 10 || b == 13         ? cBlank
+                                                                     : cOther;
+    }
+  }
+  return t;
+}();
+
+// The number as mantissa * 10^(scale ± exponent), while its significant digits fit 64 bits.
+struct DecimalParts {
+  uint64_t mantissa = 0;
+  int significant = 0, scale = 0, exponent = 0;
+  bool digits = false, negative = false, exp_negative = false;
+
+  void AddDigit(int b, bool fraction) {
+    digits = true;
+    if (mantissa != 0 || b != '0') {  // leading zeros only move the point
+      ++significant;
+      mantissa = mantissa * 10 + uint64_t(b - '0');
+    }
+    scale -= fraction;
+  }
+  // The magnitude stops growing past 4200 (far beyond any long double).
+  void AddExponentDigit(int b) {
+    if (exponent <= 4200) exponent = exponent * 10 + (b - '0');
+  }
+  // The correctly rounded value when the significant digits fit 64 bits and the power of ten
+  // lies within 10^27 (exact in long double): one multiplication or division then rounds as
+  // the decimal conversion does. False for other numbers and a text without digits.
+  bool Exact(long double& v) const {
+    const int e = scale + (exp_negative ? -exponent : exponent);
+    constexpr int kMaxPow = int(std::size(kPow10)) - 1;
+    if (!digits || significant > 19 || (mantissa != 0 && (e < -kMaxPow || e > kMaxPow))) return false;
+    const long double m = (long double)mantissa;
+    v = mantissa == 0 ? 0 : e >= 0 ? m * kPow10[e] : m / kPow10[-e];
+    if (negative) v = -v;
+    return true;
+  }
+};
+
+// The common case of ScanStreamFPNum without the state table: a number whose end lies in
+// `bytes` and whose value Exact gives. Returns the bytes it takes (the ending byte included,
+// as the table's reader takes it), or 0 when the general reader must decide.
+size_t ScanFPNumInPlace(std::span<const uint8_t> bytes, bool allow_exp, const FPClasses& classes, long double& v) {
+  const uint8_t* p = bytes.data();
+  const uint8_t* const end = p + bytes.size();
+  DecimalParts n;
+  while (p != end && classes[*p] == cBlank) ++p;
+  if (p != end && classes[*p] == cSign) n.negative = *p++ == '-';
+  for (; p != end && classes[*p] == cDigit; ++p) n.AddDigit(*p, false);
+  if (p != end && classes[*p] == cSep) {
+    ++p;
+    for (; p != end && classes[*p] == cDigit; ++p) n.AddDigit(*p, true);
+  }
+  if (!n.digits || p == end) return 0;
+  if (classes[*p] == cE && allow_exp) {
+    if (++p != end && classes[*p] == cSign) n.exp_negative = *p++ == '-';
+    if (p == end || classes[*p] != cDigit) return 0;
+    for (; p != end && classes[*p] == cDigit; ++p) n.AddExponentDigit(*p);
+  } else if (classes[*p] == cSep) {
+    return 0;  // a second separator fails
+  }
+  if (p == end || !n.Exact(v)) return 0;
+  return size_t(p - bytes.data()) + 1;
+}
+
+}  // namespace
+
 long double ScanStreamFPNum(TStream* InStream, bool AllowExp, int32_t DecPChar) {
   ByteReader r(RequireStream(InStream, "ScanStreamFPNum"));
-  enum State : uint8_t { kLeading, kSign, kInteger, kFracStart, kFraction, kExponent, kExpSign, kExpDigits, kDone, kFail, kExpOrDone };
-  enum Class : uint8_t { cSep, cDigit, cE, cSign, cBlank, cOther };
-  static constexpr State kNext[8][6] = {
-      // separator   digit       E           + or -      blank       other
-      {kFracStart, kInteger, kFail, kSign, kLeading, kFail},           // leading
-      {kFracStart, kInteger, kFail, kFail, kFail, kFail},              // sign
-      {kFracStart, kInteger, kExpOrDone, kDone, kDone, kDone},         // integer
-      {kFail, kFraction, kExpOrDone, kDone, kDone, kDone},             // fraction start
-      {kFail, kFraction, kExpOrDone, kDone, kDone, kDone},             // fraction
-      {kFail, kExpDigits, kFail, kExpSign, kFail, kFail},              // exponent
-      {kFail, kExpDigits, kFail, kFail, kFail, kFail},                 // exponent sign
-      {kDone, kExpDigits, kDone, kDone, kDone, kDone},                 // exponent digits
-  };
-  // The class of every byte, for each choice of separators (none, ".", ",", both).
-  static constexpr auto kClasses = [] {
-    std::array<std::array<Class, 256>, 4> t{};
-    for (int sep = 0; sep < 4; ++sep) {
-      for (int b = 0; b < 256; ++b) {
-        t[sep][b] = (b == '.' && (sep & 1)) || (b == ',' && (sep & 2)) ? cSep
-                    : b >= '0' && b <= '9'                             ? cDigit
-                    : b == 'E' || b == 'e'                             ? cE
-                    : b == '+' || b == '-'                             ? cSign
-                    : b == ' ' || b == 9 || b == 10 || b == 13         ? cBlank
-                                                                       : cOther;
-      }
-    }
-    return t;
-  }();
-  const std::array<Class, 256>& classes = kClasses[DecPChar >= 1 && DecPChar <= 3 ? DecPChar : 0];
+  const FPClasses& classes = kFPClasses[DecPChar >= 1 && DecPChar <= 3 ? DecPChar : 0];
+  long double v = 0;
+  if (const size_t taken = ScanFPNumInPlace(r.Available(), AllowExp, classes, v)) {
+    r.Skip(taken);
+    return std::clamp(v, -uc_MaxDouble, uc_MaxDouble);
+  }
   NumberText text;
-  State state = kLeading;
-  int exponent = 0;  // magnitude read so far, stops growing past 4200
-  // The number as mantissa * 10^(scale + exponent), while its significant digits fit 64 bits.
-  uint64_t mantissa = 0;
-  int significant = 0, scale = 0;
-  bool digits = false, negative = false, exp_negative = false;
+  FPState state = kLeading;
+  DecimalParts n;
   for (int b = r.Next();;) {
     // The end of the stream reads as a letter, which ends every number.
-    const Class cls = b < 0 ? cOther : classes[size_t(b)];
-    State next = kNext[state][cls];
+    const FPClass cls = b < 0 ? cOther : classes[size_t(b)];
+    FPState next = kFPNext[state][cls];
     if (next == kExpOrDone) next = AllowExp ? kExponent : kDone;
     if (next == kDone) break;
     if (next == kFail) return 0;
     if (cls == cDigit) {
       // A run of digits keeps the state it entered.
       state = next;
-      if (state == kExpDigits) {
-        do {
-          if (exponent <= 4200) {
-            text.Push(char(b));
-            exponent = exponent * 10 + (b - '0');
-          }
-        } while ((b = r.Next()) >= '0' && b <= '9');
-      } else {
-        const int fraction = state == kFraction;
-        digits = true;
-        do {
+      do {
+        if (state != kExpDigits) {
           text.Push(char(b));
-          if (mantissa != 0 || b != '0') {  // leading zeros only move the point
-            ++significant;
-            mantissa = mantissa * 10 + uint64_t(b - '0');
-          }
-          scale -= fraction;
-        } while ((b = r.Next()) >= '0' && b <= '9');
-      }
+          n.AddDigit(b, state == kFraction);
+        } else if (n.exponent <= 4200) {
+          text.Push(char(b));
+          n.AddExponentDigit(b);
+        }
+      } while ((b = r.Next()) >= '0' && b <= '9');
       continue;
     }
     if (cls == cSep) {
       text.Push('.');
     } else if (cls == cSign) {
       text.Push(char(b));
-      (state == kLeading ? negative : exp_negative) = b == '-';
+      (state == kLeading ? n.negative : n.exp_negative) = b == '-';
     } else if (cls == cE) {
       text.Push('E');
     }
     state = next;
     b = r.Next();
   }
-  long double v = 0;
-  // When the significant digits fit 64 bits and the power of ten lies within 10^27 (exact in
-  // long double), one multiplication or division rounds correctly: the value the decimal
-  // conversion gives. Other numbers, and a text without digits, take that conversion.
-  const int e = scale + (exp_negative ? -exponent : exponent);
-  constexpr int kMaxPow = int(std::size(kPow10)) - 1;
-  if (digits && significant <= 19 && (mantissa == 0 || (e >= -kMaxPow && e <= kMaxPow))) {
-    const long double m = (long double)mantissa;
-    v = mantissa == 0 ? 0 : e >= 0 ? m * kPow10[e] : m / kPow10[-e];
-    if (negative) v = -v;
-  } else {
+  if (!n.Exact(v)) {
     if (state == kFracStart) text.Push('0');  // "5." reads as "5.0"
     int32_t code = 0;
     Val(text.ToString(), v, code);
