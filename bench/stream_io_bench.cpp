@@ -1,7 +1,8 @@
 // Line and number reading on streams beside the C++ standard library: ReadLnStream over a
 // 100 MB file (TFileStream) and over the same bytes in a TMemoryStream against std::getline
 // on an std::ifstream; ScanStreamDecimal and ScanStreamFPNum against operator>> on an
-// std::istringstream. Throughput counters (bytes/s) show the 200 MB/s floor.
+// std::istringstream, and over a file (TFileStream) against operator>> on an std::ifstream.
+// Throughput counters (bytes/s) show the 200 MB/s floor.
 // Like with like: both line loops read every line into one string they keep (ours a String
 // through the ReadLnStream overload that fills the caller's String, the peer an std::string
 // through std::getline), so neither allocates per line; both sum the line lengths. Ours also
@@ -98,6 +99,24 @@ const std::string& Numbers(bool fp) {
   return t;
 }
 
+// The numbers text in a file of its own, written once per run.
+const std::string& NumbersFile(bool fp) {
+  static std::string path[2];
+  std::string& p = path[fp];
+  if (p.empty()) {
+    p = (std::filesystem::temp_directory_path() / (fp ? "quor-fpnum-bench.txt" : "quor-decimal-bench.txt")).string();
+    std::ofstream(p, std::ios::binary) << Numbers(fp);
+  }
+  return p;
+}
+
+template <bool kFp>
+void ScanAll(TStream* s) {
+  long double sum = 0;
+  for (int i = 0; i < 1'000'000; ++i) sum += kFp ? ScanStreamFPNum(s, true, 1) : ScanStreamDecimal(s);
+  benchmark::DoNotOptimize(sum);
+}
+
 template <bool kFp>
 void OursScan(benchmark::State& state) {
   const std::string& t = Numbers(kFp);
@@ -105,11 +124,36 @@ void OursScan(benchmark::State& state) {
   m.WriteBuffer(t.data(), int32_t(t.size()));
   for (auto _ : state) {
     m.SetPosition(0);
-    long double sum = 0;
-    for (int i = 0; i < 1'000'000; ++i) sum += kFp ? ScanStreamFPNum(&m, true, 1) : ScanStreamDecimal(&m);
-    benchmark::DoNotOptimize(sum);
+    ScanAll<kFp>(&m);
   }
   state.SetBytesProcessed(state.iterations() * int64_t(t.size()));
+}
+
+template <bool kFp>
+void OursScanFile(benchmark::State& state) {
+  const String name = FromUtf8(NumbersFile(kFp));
+  for (auto _ : state) {
+    TFileStream s(name, fmOpenRead);
+    ScanAll<kFp>(&s);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(Numbers(kFp).size()));
+}
+
+template <bool kFp, typename In>
+void PeerScanAll(In& in) {
+  long double sum = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    if (kFp) {
+      double v;
+      in >> v;
+      sum += v;
+    } else {
+      int32_t v;
+      in >> v;
+      sum += v;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
 }
 
 template <bool kFp>
@@ -117,21 +161,18 @@ void PeerScan(benchmark::State& state) {
   const std::string& t = Numbers(kFp);
   for (auto _ : state) {
     std::istringstream in(t);
-    long double sum = 0;
-    for (int i = 0; i < 1'000'000; ++i) {
-      if (kFp) {
-        double v;
-        in >> v;
-        sum += v;
-      } else {
-        int32_t v;
-        in >> v;
-        sum += v;
-      }
-    }
-    benchmark::DoNotOptimize(sum);
+    PeerScanAll<kFp>(in);
   }
   state.SetBytesProcessed(state.iterations() * int64_t(t.size()));
+}
+
+template <bool kFp>
+void PeerScanFile(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ifstream in(NumbersFile(kFp), std::ios::binary);
+    PeerScanAll<kFp>(in);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(Numbers(kFp).size()));
 }
 
 BENCHMARK(OursReadLnFile)->Name("ours/ReadLnStream 100 MB file")->Unit(benchmark::kMillisecond);
@@ -142,6 +183,10 @@ BENCHMARK(OursScan<false>)->Name("ours/ScanStreamDecimal 1M")->Unit(benchmark::k
 BENCHMARK(PeerScan<false>)->Name("peer/ScanStreamDecimal 1M")->Unit(benchmark::kMillisecond);
 BENCHMARK(OursScan<true>)->Name("ours/ScanStreamFPNum 1M")->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerScan<true>)->Name("peer/ScanStreamFPNum 1M")->Unit(benchmark::kMillisecond);
+BENCHMARK(OursScanFile<false>)->Name("ours/ScanStreamDecimal 1M file")->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerScanFile<false>)->Name("peer/ScanStreamDecimal 1M file")->Unit(benchmark::kMillisecond);
+BENCHMARK(OursScanFile<true>)->Name("ours/ScanStreamFPNum 1M file")->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerScanFile<true>)->Name("peer/ScanStreamFPNum 1M file")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
