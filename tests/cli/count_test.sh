@@ -28,18 +28,9 @@ cmp -s <(LC_ALL=C sort "$tmp/ours") <(LC_ALL=C sort "$tmp/r" | LC_ALL=C uniq -c 
 cmp -s <(sed 's/^ *[0-9]* //' "$tmp/ours") <(awk '!seen[$0]++' "$tmp/r") || fail "random: not in order of first appearance"
 "$quor" count --sort "$tmp/r" | awk 'NR > 1 && $1 > last { bad = 1 } { last = $1 } END { exit bad }' || fail "random --sort: not by count"
 
-expect_error() {
-  local name=$1 want=$2
-  shift 2
-  local err status
-  err=$("$@" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = 1 ] || fail "$name: status $status"
-  [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
-expect_error "missing file" "quor: count: $tmp/none: No such file or directory" \
+expect_error "missing file" 1 "quor: count: $tmp/none: No such file or directory" \
   "$quor" count "$tmp/none"
-expect_error "a directory" "quor: count: $tmp: Is a directory" "$quor" count "$tmp"
-expect_error "full disk" "quor: count: standard output: No space left on device" bash -c "\"$quor\" count \"$tmp/r\" >/dev/full"
+expect_error "a directory" 1 "quor: count: $tmp: Is a directory" "$quor" count "$tmp"
+expect_error "full disk" 1 "quor: count: standard output: No space left on device" bash -c "\"$quor\" count \"$tmp/r\" >/dev/full"
 
 [ "$failures" = 0 ] && echo "count: all passed"

@@ -106,24 +106,14 @@ check_order "by 3 then 1" "-k3,3 -k1,1" "$quor" csv sort --by 3 --then 1
 check_order "by 1 then 2 descending" "-k1,1 -k2,2fr" "$quor" csv sort --by 1 --then 2 --then-desc
 
 # Errors: one line "quor: <what>: <why>" and status 1. Standard output goes to $out_to.
-out_to=/dev/null
-expect_error() {
-  local name=$1 want=$2
-  shift 2
-  local err status
-  err=$("$@" 2>&1 >"$out_to")
-  status=$?
-  [ "$status" = 1 ] || fail "$name: status $status"
-  [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
 printf 'a,b\nc,"open\nd,e\n' >"$tmp/open.csv"
-expect_error "unclosed quote" "quor: csv sort: $tmp/open.csv: line 2, field 2: the quoted field is not closed" \
+expect_error "unclosed quote" 1 "quor: csv sort: $tmp/open.csv: line 2, field 2: the quoted field is not closed" \
   "$quor" csv sort --by 1 "$tmp/open.csv"
-expect_error "missing file" "quor: csv sort: $tmp/none.csv: No such file or directory" \
+expect_error "missing file" 1 "quor: csv sort: $tmp/none.csv: No such file or directory" \
   "$quor" csv sort --by 1 "$tmp/none.csv"
-expect_error "directory" "quor: csv stats: $tmp: Is a directory" "$quor" csv stats --col 1 "$tmp"
+expect_error "directory" 1 "quor: csv stats: $tmp: Is a directory" "$quor" csv stats --col 1 "$tmp"
 
-out_to=/dev/full expect_error "full disk" "quor: csv sort: standard output: No space left on device" \
+out_to=/dev/full expect_error "full disk" 1 "quor: csv sort: standard output: No space left on device" \
   "$quor" csv sort --by 1 "$tmp/f.csv"
 # Enough rows for the output to be formatted by two threads.
 awk 'BEGIN { srand(5); for (i = 0; i < 150000; i++) printf "%d;%c\n", int(rand() * 1e9), 65 + i % 26 }' >"$tmp/big.csv"

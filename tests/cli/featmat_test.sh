@@ -44,15 +44,6 @@ bad.fmx: 2 of 3 values do not fit their feature'"'"'s kind' "$quor" featmat chec
 expect "csv of any kind" "$(printf 'n,u\n7,\nx7,\n,q')" "$quor" featmat csv bad.fmx
 
 # Errors: one line "quor: <what>: <why>"; status 1, or 2 for a usage error.
-expect_error() {
-  local name=$1 want_status=$2 want=$3
-  shift 3
-  local err status
-  err=$("$@" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = "$want_status" ] || fail "$name: status $status"
-  [ -z "$want" ] || [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
 printf 'just text\n' >plain.txt
 printf '#featdef 1 1\n1 fplFeatNum x\n' >broken.fmx
 printf 'a,b\n1,2,3\n' >wide.csv

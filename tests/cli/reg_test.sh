@@ -62,26 +62,17 @@ expect "after deletes" 'Title\tREG_SZ\nPath\tREG_EXPAND_SZ\nMask\tREG_DWORD\nBlo
   "$quor" reg list "$K"
 
 # Errors: one line "quor: <what>: <why>" and status 1.
-expect_error() {
-  local name=$1 want=$2
-  shift 2
-  local err status
-  err=$("$@" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = 1 ] || fail "$name: status $status"
-  [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
-expect_error "missing value" "quor: reg get: $K: no value 'Count'" "$quor" reg get "$K" Count
-expect_error "missing key" "quor: reg list: $K\\Nope: no such key" "$quor" reg list "$K\\Nope"
-expect_error "deleted key" "quor: reg del: $K\\Sub: no such key" "$quor" reg del "$K\\Sub"
-expect_error "root" "quor: reg del: HKCU: a root key cannot be deleted" "$quor" reg del HKCU
-expect_error "bad root" "quor: reg get: Software\\Acme: a key begins with HKCR, HKCU, HKLM, HKU or HKCC" \
+expect_error "missing value" 1 "quor: reg get: $K: no value 'Count'" "$quor" reg get "$K" Count
+expect_error "missing key" 1 "quor: reg list: $K\\Nope: no such key" "$quor" reg list "$K\\Nope"
+expect_error "deleted key" 1 "quor: reg del: $K\\Sub: no such key" "$quor" reg del "$K\\Sub"
+expect_error "root" 1 "quor: reg del: HKCU: a root key cannot be deleted" "$quor" reg del HKCU
+expect_error "bad root" 1 "quor: reg get: Software\\Acme: a key begins with HKCR, HKCU, HKLM, HKU or HKCC" \
   "$quor" reg get 'Software\Acme' x
-expect_error "bad integer" "quor: reg set: '12x' is not an integer of 32 bits" "$quor" reg set "$K" n 12x --type integer
-expect_error "too big" "quor: reg set: '4294967296' is not an integer of 32 bits" "$quor" reg set "$K" n 4294967296 --type integer
-expect_error "bad hex" "quor: reg set: '0g' is not a list of hexadecimal bytes" "$quor" reg set "$K" n 0g --type binary
+expect_error "bad integer" 1 "quor: reg set: '12x' is not an integer of 32 bits" "$quor" reg set "$K" n 12x --type integer
+expect_error "too big" 1 "quor: reg set: '4294967296' is not an integer of 32 bits" "$quor" reg set "$K" n 4294967296 --type integer
+expect_error "bad hex" 1 "quor: reg set: '0g' is not a list of hexadecimal bytes" "$quor" reg set "$K" n 0g --type binary
 printf 'not a database, but long enough to have a header page ............................' >"$tmp/bad.db"
-QUOR_REGISTRY=$tmp/bad.db expect_error "broken store" \
+QUOR_REGISTRY=$tmp/bad.db expect_error "broken store" 1 \
   "quor: reg get: $K: Registry store $tmp/bad.db: file is not a database" "$quor" reg get "$K" x
 "$quor" reg set "$K" x y --type nope 2>/dev/null
 [ $? = 2 ] || fail "unknown type: not a usage error"

@@ -5,24 +5,14 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "$1"
 
-# expect NAME INPUT EXPECTED-OUTPUT COMMAND...: input and output as printf escapes, compared
-# byte for byte.
-expect() {
-  local name=$1 input=$2 want=$3
-  shift 3
-  local got
-  got=$(printf '%b' "$input" | "$@" | od -An -tx1)
-  [ "$got" = "$(printf '%b' "$want" | od -An -tx1)" ] || fail "$name: got$got"
-}
-
-expect "runs" 'AAAAB' '\xa5\x04A\xa5\x01B' "$quor" rle
-expect "pairs stay literal" 'AAB' 'AA\xa5\x01B' "$quor" rle
-expect "empty input" '' '\xa5\x00\x00' "$quor" rle
-expect "the lead-in byte" '\xa5' '\xa5\x01\xa5' "$quor" rle
-expect "a run of 255 at once" "$(printf 'x%.0s' {1..300})" '\xa5\xffx\xa5\x2dx' "$quor" rle
-expect "block length 1" 'AAAAB' '\xa5\x04A\xa5\x01B' "$quor" rle --block 1
-expect "decode" '\xa5\x04A\xa5\x01B' 'AAAAB' "$quor" rle -d
-expect "decode an empty run" '\xa5\x00Ax' 'x' "$quor" rle -d
+expect_in "runs" 'AAAAB' '\xa5\x04A\xa5\x01B' "$quor" rle
+expect_in "pairs stay literal" 'AAB' 'AA\xa5\x01B' "$quor" rle
+expect_in "empty input" '' '\xa5\x00\x00' "$quor" rle
+expect_in "the lead-in byte" '\xa5' '\xa5\x01\xa5' "$quor" rle
+expect_in "a run of 255 at once" "$(printf 'x%.0s' {1..300})" '\xa5\xffx\xa5\x2dx' "$quor" rle
+expect_in "block length 1" 'AAAAB' '\xa5\x04A\xa5\x01B' "$quor" rle --block 1
+expect_in "decode" '\xa5\x04A\xa5\x01B' 'AAAAB' "$quor" rle -d
+expect_in "decode an empty run" '\xa5\x00Ax' 'x' "$quor" rle -d
 
 # Random bytes with long runs and many lead-in bytes: the round trip gives them back at any
 # block length, and the encoding does not depend on it.
@@ -35,15 +25,6 @@ for block in 1 85 4096 100000; do
 done
 
 # Errors: one line "quor: <what>: <why>"; status 1, or 2 for a usage error.
-expect_error() {
-  local name=$1 want_status=$2 want=$3
-  shift 3
-  local err status
-  err=$("$@" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = "$want_status" ] || fail "$name: status $status"
-  [ -z "$want" ] || [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
 expect_error "cut inside a triple" 1 "quor: rle -d: standard input: the data ends inside a run (after byte 3)" \
   "$quor" rle -d < <(printf 'x\xa5\x03')
 expect_error "block 0" 2 "" "$quor" rle --block 0 </dev/null

@@ -5,32 +5,22 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh" "$1"
 
-# expect NAME INPUT EXPECTED-OUTPUT COMMAND...: the command's standard output for INPUT
-# (printf %b escapes in both), byte for byte.
-expect() {
-  local name=$1 input=$2 want=$3
-  shift 3
-  local got
-  got=$(printf '%b' "$input" | "$@" | od -An -c)
-  [ "$got" = "$(printf '%b' "$want" | od -An -c)" ] || fail "$name: got$got"
-}
-
 # A declaration is read as an element whose end never comes: its content runs to the end.
-expect "tags: declaration" '<?xml version="1.0"?>\r\n<item>x</item>' '2\tother\tversion="1.0"?\t  <item>x</item>\n' \
+expect_in "tags: declaration" '<?xml version="1.0"?>\r\n<item>x</item>' '2\tother\tversion="1.0"?\t  <item>x</item>\n' \
   "$quor" tags --tags item,p,other
-expect "tags without the declaration" '<Item id="7">abc\r\ndef</ITEM>rest<br/><p>a <b>x</b></p>' \
+expect_in "tags without the declaration" '<Item id="7">abc\r\ndef</ITEM>rest<br/><p>a <b>x</b></p>' \
   '0\titem\tid="7"\tabc  def\n2\tother\t\t\n1\tp\t\ta <b>x</b>\n' "$quor" tags --tags ITEM,p,other
-expect "tags: content cut at 60 bytes" "<p>$(printf 'x%.0s' {1..70})</p>" "0\tp\t\t$(printf 'x%.0s' {1..60})\n" \
+expect_in "tags: content cut at 60 bytes" "<p>$(printf 'x%.0s' {1..70})</p>" "0\tp\t\t$(printf 'x%.0s' {1..60})\n" \
   "$quor" tags --tags p
-expect "tags: none" 'no tags' '' "$quor" tags --tags p
-expect "lines lf" 'a\r\nb\n\nc' '     1\ta\n     2\tb\n     3\t\n     4\tc\n' "$quor" lines --eol 0
-expect "lines cr" 'a\r\nb\rc' '     1\ta\n     2\t\nb\n     3\tc\n' "$quor" lines --eol cr
-expect "lines crlf" 'a\nb\r\nc\r\n' '     1\ta\nb\n     2\tc\n' "$quor" lines --eol 4
-expect "lines either" 'a\r\nb' '     1\ta\n     2\t\n     3\tb\n' "$quor" lines --eol either
-expect "lines empty" '' '' "$quor" lines --eol 0
-expect "uu" 'Cat' '#0V%T\n`\n' "$quor" uu
-expect "uu -d" 'begin 644 x\r\n#0V%T\r\n`\r\nend\r\n' 'Cat' "$quor" uu -d
-expect "uu -d empty" '`\n' '' "$quor" uu -d
+expect_in "tags: none" 'no tags' '' "$quor" tags --tags p
+expect_in "lines lf" 'a\r\nb\n\nc' '     1\ta\n     2\tb\n     3\t\n     4\tc\n' "$quor" lines --eol 0
+expect_in "lines cr" 'a\r\nb\rc' '     1\ta\n     2\t\nb\n     3\tc\n' "$quor" lines --eol cr
+expect_in "lines crlf" 'a\nb\r\nc\r\n' '     1\ta\nb\n     2\tc\n' "$quor" lines --eol 4
+expect_in "lines either" 'a\r\nb' '     1\ta\n     2\t\n     3\tb\n' "$quor" lines --eol either
+expect_in "lines empty" '' '' "$quor" lines --eol 0
+expect_in "uu" 'Cat' '#0V%T\n`\n' "$quor" uu
+expect_in "uu -d" 'begin 644 x\r\n#0V%T\r\n`\r\nend\r\n' 'Cat' "$quor" uu -d
+expect_in "uu -d empty" '`\n' '' "$quor" uu -d
 
 # Every byte value through both coders and back, also with a chosen seed.
 head -c 5000 /dev/urandom >"$tmp/bytes"
@@ -47,17 +37,8 @@ if command -v uudecode >/dev/null; then  # the body lines between begin and end 
 fi
 
 # Errors: one line "quor: <what>: <why>" and status 1; usage errors status 2.
-expect_error() {
-  local name=$1 want=$2 input=$3
-  shift 3
-  local err status
-  err=$(printf '%b' "$input" | "$@" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = 1 ] || fail "$name: status $status"
-  [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
-expect_error "uu -d malformed" "quor: uu -d: -: malformed uuencoded line" '#0V\n' "$quor" uu -d
-expect_error "missing file" "quor: lines: $tmp/none: No such file or directory" '' \
+expect_error "uu -d malformed" 1 "quor: uu -d: -: malformed uuencoded line" "$quor" uu -d < <(printf '#0V\n')
+expect_error "missing file" 1 "quor: lines: $tmp/none: No such file or directory" \
   "$quor" lines --eol 0 "$tmp/none"
 "$quor" lines --eol 7 </dev/null >/dev/null 2>&1
 [ $? = 2 ] || fail "bad --eol: not a usage error"

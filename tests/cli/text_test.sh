@@ -44,15 +44,6 @@ cmp -s <("$quor" text tail "$tmp/big.txt" -n 1234) <(tail -n 1234 "$tmp/big.txt"
   fail "password shape"
 [ "$("$quor" password --count 7 --mixed --special | wc -l)" = 7 ] || fail "password count"
 
-expect_error() {
-  local name=$1 status=$2 want=$3
-  shift 3
-  local err got
-  err=$("$@" 2>&1 >/dev/null)
-  got=$?
-  [ "$got" = "$status" ] || fail "$name: status $got"
-  [ -z "$want" ] || [ "$err" = "$want" ] || fail "$name: said '$err'"
-}
 expect_error "missing file" 1 "quor: text count: $tmp/none: No such file or directory" "$quor" text count "$tmp/none"
 expect_error "tail of a directory" 1 "quor: text tail: $tmp: Is a directory" "$quor" text tail "$tmp"
 expect_error "bad header" 1 "" "$quor" text asc "$tmp/bad.asc"
