@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +17,13 @@ namespace {
 
 using namespace quor;
 
-// A fresh empty directory for one round of creations.
+// A fresh empty directory for one round of creations; removed when the program ends.
 std::string FreshDir() {
+  static const bool removal = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "quor-paths-bench", ec);
+  }) == 0;
+  (void)removal;
   const auto dir = std::filesystem::temp_directory_path() / "quor-paths-bench";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directory(dir);

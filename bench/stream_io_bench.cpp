@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,10 +24,21 @@ namespace {
 
 using namespace quor;
 
+// The data files, in the temporary directory; removed when the program ends.
+constexpr const char* kFileNames[] = {"quor-readln-bench.txt", "quor-decimal-bench.txt", "quor-fpnum-bench.txt"};
+
+std::string TempFile(int k) {
+  static const bool removal = std::atexit([] {
+    for (const char* name : kFileNames) std::remove((std::filesystem::temp_directory_path() / name).c_str());
+  }) == 0;
+  (void)removal;
+  return (std::filesystem::temp_directory_path() / kFileNames[k]).string();
+}
+
 // 100 MB of LF lines of varied length (about 60 bytes on average), written once per run.
 const std::string& SampleFile() {
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "quor-readln-bench.txt").string();
+    const std::string p = TempFile(0);
     std::ofstream out(p, std::ios::binary);
     std::string line;
     uint32_t r = 12345;
@@ -104,7 +117,7 @@ const std::string& NumbersFile(bool fp) {
   static std::string path[2];
   std::string& p = path[fp];
   if (p.empty()) {
-    p = (std::filesystem::temp_directory_path() / (fp ? "quor-fpnum-bench.txt" : "quor-decimal-bench.txt")).string();
+    p = TempFile(fp ? 2 : 1);
     std::ofstream(p, std::ios::binary) << Numbers(fp);
   }
   return p;

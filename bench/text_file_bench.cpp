@@ -28,8 +28,10 @@ namespace {
 
 using namespace quor;
 
+// The file's name lives as long as the process (never destroyed), so that the exit handler
+// that removes the file can still read it.
 const std::string& TheFile() {
-  static const std::string path = [] {
+  static const std::string& path = *new std::string([] {
     const char* mib_env = std::getenv("QUOR_TEXT_BENCH_MIB");
     const size_t bytes = size_t(mib_env ? std::atoi(mib_env) : 1024) << 20;
     const char* tmp = std::getenv("TMPDIR");
@@ -52,7 +54,7 @@ const std::string& TheFile() {
     std::atexit([] { std::remove(TheFile().c_str()); });
     std::system(("cat '" + p + "' >/dev/null").c_str());
     return p;
-  }();
+  }());
   return path;
 }
 

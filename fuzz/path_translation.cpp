@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,9 +21,10 @@ namespace {
 
 using namespace quor;
 
-// The tree: Data/Sub/File.txt, Data/twin, Data/TWIN, caf\xE9, a\\b (a backslash in a name).
+// The tree: Data/Sub/File.txt, Data/twin, Data/TWIN, caf\xE9, a\\b (a backslash in a name);
+// removed when the run ends (its name is never destroyed, so the exit handler can read it).
 const std::string& Root() {
-  static const std::string root = [] {
+  static const std::string& root = *new std::string([] {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quor-fuzz-paths-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) abort();
     std::filesystem::create_directories(tmpl + "/Data/Sub");
@@ -30,8 +32,12 @@ const std::string& Root() {
       FILE* out = fopen((tmpl + f).c_str(), "w");
       if (out != nullptr) fclose(out);
     }
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Root(), ec);
+    });
     return tmpl;
-  }();
+  }());
   return root;
 }
 
