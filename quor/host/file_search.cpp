@@ -89,12 +89,14 @@ bool MatchesMask(std::u16string_view Name, std::u16string_view Mask) {
   // worse than |Name| * |Mask|.
   size_t n = 0, m = 0, star = std::u16string_view::npos, resume = 0;
   while (n < Name.size()) {
-    if (m < Mask.size() && (Mask[m] == u'?' || LowCase(Mask[m]) == LowCase(Name[n]))) {
-      ++n;
-      ++m;
-    } else if (m < Mask.size() && Mask[m] == u'*') {
+    // A "*" in the mask is always a wildcard, also where the name holds a "*" (a legal
+    // character in names here).
+    if (m < Mask.size() && Mask[m] == u'*') {
       star = m++;
       resume = n;
+    } else if (m < Mask.size() && (Mask[m] == u'?' || LowCase(Mask[m]) == LowCase(Name[n]))) {
+      ++n;
+      ++m;
     } else if (star != std::u16string_view::npos) {
       m = star + 1;
       n = ++resume;

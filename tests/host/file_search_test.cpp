@@ -46,6 +46,8 @@ TEST(FileSearch, MatchesMask) {
       {u"", u"*", true},               {u"", u"?", false},             {u"file.txt", u"FILE.TXT", true},
       {u"a*b", u"a*b", true},          {u"\u00E9", u"\u00C9", false},  // ASCII folding only
       {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*a*c", false},
+      // A "*" in the name must not be taken as the mask's "*" matched literally.
+      {u"x-y*z", u"*-y*", true},       {u"a*bc", u"*b*", true},        {u"a*", u"a*", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesMask(c.name, c.mask), c.want) << ToUtf8(c.name) << " ~ " << ToUtf8(c.mask);
