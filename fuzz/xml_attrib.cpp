@@ -1,13 +1,17 @@
 // Any text through the attribute scanner, the parameter extractor, the quoted-name parser,
-// the tag detector, the line readers and the uudecoder: no crash, no endless loop, and
-// results that are made of the input (a found value is a substring of the list).
+// the tag detector and element scanner, the line readers, the uucoder and the scrambler: no
+// crash, no endless loop, results that are made of the input (a found value is a substring
+// of the list), and round trips that give the input back (uuencoding, scrambling, the latter
+// also for characters above 255).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "quor/stringl/line_reading.hpp"
+#include "quor/stringl/scramble.hpp"
 #include "quor/stringl/uu_codec.hpp"
 #include "quor/stringl/xml_attrib.hpp"
 
@@ -50,6 +54,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quor::TextLineCoords(list, int(list.size()) + 1, line, col);
   if (line < 1 || col < 1) std::abort();
 
+  // Every element named "a", from each one's end on.
+  calls = 0;
+  for (int start = 1;;) {
+    quor::String attrs, content;
+    const int next = quor::ScanStringForXMLTag(list, start, u"a", attrs, content);
+    if (next == 0) {
+      if (!attrs.empty() || !content.empty()) std::abort();
+      break;
+    }
+    if (next <= start || next > int(list.size()) + 1 || ++calls > int(list.size())) std::abort();
+    if (list.find(content) == quor::String::npos || attrs.size() > list.size()) std::abort();
+    start = next;
+  }
+
   if (quor::UUDecodeStr(list).size() > list.size()) std::abort();
+  if (quor::UUDecodeStr(quor::UUEncodeStr(list)) != list) std::abort();
+
+  const quor::String wide = quor::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const quor::String* text : {&list, &wide}) {
+    const quor::String hidden = quor::Scramble(*text);
+    if (hidden.size() != text->size() || quor::DeScramble(hidden) != *text) std::abort();
+    for (size_t i = 0; i < text->size(); ++i) {
+      if (((*text)[i] > 255 || (*text)[i] == 0) && hidden[i] != (*text)[i]) std::abort();
+    }
+  }
   return 0;
 }
