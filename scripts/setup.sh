@@ -17,6 +17,7 @@ PACKAGES=(
   libsqlite3-dev                # the registry store
   libgtk-3-dev                  # the desktop save dialog (a plugin; the library never links it)
   xvfb xdotool x11-apps netpbm  # its end-to-end test: virtual display, typing, screenshot to PNG
+  locales                       # a German locale (made below): number conversions must ignore it
 )
 BENCH_PACKAGES=(
   libbenchmark-dev              # Google Benchmark
@@ -42,11 +43,17 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The locale with a decimal comma that the number tests switch to.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "setup: generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+fi
