@@ -3,9 +3,10 @@
 // by open file, the last N lines with their count, the tail read from the end, the text between
 // two markers, the search with character offsets, the first match, the CR LF repair and the
 // type by the first bytes. Both forms of the ASC header reader must give a documented status.
-// Input: a flags byte (ignore case, N, how many times the file text is repeated, so that
-// lines cross the readers' 16 and 64 KiB blocks), three length-prefixed texts (the search text,
-// the start and the end marker), then the file text.
+// Input: a flags byte (ignore case, N, whether the search text follows the file text once
+// more, how many times the file text is repeated, so that lines and matches cross the readers'
+// 16 and 64 KiB blocks), three length-prefixed texts (the search text, the start and the end
+// marker), then the file text.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -145,15 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in(data, size);
   const uint8_t flags = in.Take<uint8_t>();
   const bool ignore_case = flags & 1;
-  const int32_t n = int32_t((flags >> 1) & 15) - 1;  // -1 .. 14
+  const int32_t n = int32_t((flags >> 1) & 7) - 1;  // -1 .. 6
+  const bool needle_at_end = flags & 16;
   const size_t repeat = size_t(1) << ((flags >> 5) & 7);
-  const String needle = fuzz::Text(in.Bytes(in.Take<uint8_t>() % 8), false);
+  const std::string_view needle_bytes = in.Bytes(in.Take<uint8_t>() % 8);
+  const String needle = fuzz::Text(needle_bytes, false);
   const String start = fuzz::Text(in.Bytes(in.Take<uint8_t>() % 8), false);
   const String end = fuzz::Text(in.Bytes(in.Take<uint8_t>() % 8), false);
   const int32_t max_chars = int32_t(in.Take<uint16_t>()) * int32_t(repeat);
   std::string text;
   const std::string_view once = in.Rest();
   for (size_t i = 0; i < repeat; ++i) text += once;
+  if (needle_at_end) text += needle_bytes;  // a match behind every block boundary
 
   const std::string path = Dir() + "/f.txt";
   WriteFile(path, text);
