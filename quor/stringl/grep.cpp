@@ -71,6 +71,9 @@ const TGrepToken& BlankToken() {
 
 bool IsQuantified(TGrepTokenAct a) { return a == taMult0 || a == taMult1 || a == taOpti; }
 
+bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // Folds the pattern to lower case when asked, then replaces every "\#hh" (not directly behind
 // a "\") by the character of code hh. The replaced character is folded as well, so that
 // "\#41" still matches "A" and "a" when case is ignored.
@@ -252,10 +255,19 @@ class Compiler {
   }
 
   // Adds `c` to the current literal run; a run of 255 characters continues in a new token,
-  // which matches the same texts.
+  // which matches the same texts. A surrogate pair is never split between two tokens, so that
+  // a quantifier after it takes the whole character.
   int32_t Append(Char c) {
     TGrepToken& t = Cur();
-    if (t.Action != taNormal || t.NumChars >= kMaxChars) return NewLiteral(c);
+    if (t.Action != taNormal) return NewLiteral(c);
+    if (t.NumChars >= kMaxChars) {
+      const Char last = t.Params[t.NumChars];
+      if (!(IsLowSurrogate(c) && IsHighSurrogate(last) && t.NumChars > 1)) return NewLiteral(c);
+      t.Params[t.NumChars--] = kNoMember;
+      const int32_t err = NewLiteral(last);
+      if (err == 0) Cur().Params[++Cur().NumChars] = c;
+      return err;
+    }
     t.Params[++t.NumChars] = c;
     return 0;
   }
@@ -270,16 +282,23 @@ class Compiler {
           t.Action = action;
           return 0;
         }
-        if (t.NumChars == 1) {
-          t.Action = action;
-          return 0;
-        }
-        {  // "abc*": the quantifier takes the last character of the run only
+        {
+          // "abc*": the quantifier takes the last character of the run only, which is two
+          // code units when it is a surrogate pair (a character outside the BMP).
+          const int32_t width =
+              t.NumChars >= 2 && IsLowSurrogate(t.Params[t.NumChars]) && IsHighSurrogate(t.Params[t.NumChars - 1]) ? 2 : 1;
+          if (t.NumChars == width) {
+            t.Action = action;
+            return 0;
+          }
           if (n_ >= kMaxTokens) return kTooManyTokens;
-          const Char last = t.Params[t.NumChars];
-          t.Params[t.NumChars--] = kNoMember;
-          NewToken(action, 1);
-          Cur().Params[1] = last;
+          Char last[2];
+          for (int32_t k = width - 1; k >= 0; --k) {
+            last[k] = t.Params[t.NumChars];
+            t.Params[t.NumChars--] = kNoMember;
+          }
+          NewToken(action, width);
+          for (int32_t k = 0; k < width; ++k) Cur().Params[k + 1] = last[k];
           return 0;
         }
       case taAnyByte:

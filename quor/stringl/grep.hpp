@@ -9,7 +9,7 @@
 // The language: ordinary characters match themselves, "." any one character, "[a-z0-9]" a set
 // ("[^...]" its complement over the codes 0..255), "(...)" a literal group; "*", "+" and "?"
 // follow a character, ".", a set or a group (after a run of characters they take its last
-// character only); "^" may only open and "$" only close the pattern; "\" makes the next
+// character only, a surrogate pair being one character); "^" may only open and "$" only close the pattern; "\" makes the next
 // character literal and "\#hh" stands for the character with hexadecimal code hh.
 //
 // Limits: a pattern needing more than 64 tokens, a group of more than 255 characters, a set

@@ -265,6 +265,12 @@ TEST(Grep, MatchPositions) {
       {u"[^a]", false, u"\U0001F600", false, 0, 0},
       {u"\xDE00", false, u"\U0001F600", false, 0, 0},  // no match starts inside a pair
       {u".", false, u"\xD83D", true, 1, 1},             // a lone surrogate is one character
+      // A quantifier after a pair takes the whole character, never its second half.
+      {u"\U0001F600?", false, u"\U0001F601", true, 1, 0},
+      {u"x\U0001F600?", false, u"x\U0001F601", true, 1, 1},
+      {u"x\U0001F600*y", false, u"x\U0001F600\U0001F600y", true, 1, 6},
+      {u"x\U0001F600+", false, u"x\xD83D", false, 0, 0},
+      {u"\U0001F600+", false, u"a\U0001F600\U0001F600", true, 2, 5},
   };
   for (const Case& c : cases) {
     QuietGrep g(c.pattern, c.ignore_case);
