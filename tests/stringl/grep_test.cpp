@@ -284,6 +284,20 @@ TEST(Grep, MatchPositions) {
   }
 }
 
+// A pair at the end of a literal run of 255 code units starts the next token whole, so a
+// quantifier after it still takes the whole character.
+TEST(Grep, PairAtTheEndOfAFullLiteralRun) {
+  const String run(254, u'a');
+  QuietGrep g(run + u"\U0001F600?", false);
+  ASSERT_EQ(g.LastError(), 0);
+  GrepOutcome r = Outcome(g, run + u"\U0001F601");
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.start, 1);
+  EXPECT_EQ(r.end, 254);
+  r = Outcome(g, run + u"\U0001F600");
+  EXPECT_EQ(r.end, 256);
+}
+
 TEST(Grep, SearchStartPos) {
   struct Case { String pattern; String text; int32_t from; bool found; int32_t start, end; };
   const Case cases[] = {
