@@ -1,5 +1,6 @@
-// Shared by the codec fuzz targets: loading fuzz bytes into a memory stream, and the check that
-// any bytes, encoded with or without line breaks, decode to themselves.
+// Shared by the codec and stream fuzz targets: loading fuzz bytes into a memory stream, a
+// memory stream the library reads one byte per Read call, and the check that any bytes,
+// encoded with or without line breaks, decode to themselves.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,10 @@
 #include "quor/host/streams.hpp"
 
 namespace fuzz {
+
+// A memory stream of a class of its own: the library's readers take bytes in place only from
+// its own stream classes, so they read this one a byte per Read call.
+class PlainStream : public quor::TMemoryStream {};
 
 inline void Load(quor::TMemoryStream& s, const uint8_t* data, size_t size) {
   s.WriteBuffer(data, int32_t(size));

@@ -12,9 +12,6 @@
 
 namespace {
 
-// A memory stream of its own class: the reader takes it one byte per Read call.
-class PlainStream : public quor::TMemoryStream {};
-
 // The next line by the documented rule, starting at `at`; moves `at` behind the bytes read.
 quor::String ModelLine(const uint8_t* data, size_t size, size_t& at, int32_t mode, bool& eos) {
   quor::String line;
@@ -41,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t mode = data[0] % 6;
   ++data, --size;
   quor::TMemoryStream fast;
-  PlainStream slow;
+  fuzz::PlainStream slow;
   fuzz::Load(fast, data, size);
   fuzz::Load(slow, data, size);
   quor::String a, b;  // reused, as a caller reading many lines does

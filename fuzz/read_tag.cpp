@@ -13,15 +13,13 @@
 
 namespace {
 
-class PlainStream : public quor::TMemoryStream {};
-
 const std::vector<quor::String> kTags = {u"item", u"p", u"?xml", u"", u"other"};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quor::TMemoryStream fast;
-  PlainStream slow;
+  fuzz::PlainStream slow;
   fuzz::Load(fast, data, size);
   fuzz::Load(slow, data, size);
   const quor::String text(data, data + size);

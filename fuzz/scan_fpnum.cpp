@@ -13,13 +13,10 @@
 
 namespace {
 
-// A memory stream of its own class: the scanners read it one byte per Read call.
-class PlainStream : public quor::TMemoryStream {};
-
 template <typename Scan>
 void Drain(const uint8_t* data, size_t size, Scan scan) {
   quor::TMemoryStream fast;
-  PlainStream slow;
+  fuzz::PlainStream slow;
   fuzz::Load(fast, data, size);
   fuzz::Load(slow, data, size);
   while (fast.Position() < int64_t(size)) {

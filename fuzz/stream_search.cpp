@@ -25,9 +25,6 @@ namespace {
 
 using quor::String;
 
-// A memory stream of its own class: the readers take it one byte per Read call.
-class PlainStream : public quor::TMemoryStream {};
-
 const std::vector<String> kTags = {u"item", u"p", u"!x", u"", u"other"};
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
@@ -82,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // ReadStreamUntil and FindInStream, called until each stream is used up.
   {
     quor::TMemoryStream fast;
-    PlainStream slow;
+    fuzz::PlainStream slow;
     fuzz::Load(fast, raw, bytes.size());
     fuzz::Load(slow, raw, bytes.size());
     size_t at = 0;
@@ -105,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     quor::TMemoryStream fast;
-    PlainStream slow;
+    fuzz::PlainStream slow;
     fuzz::Load(fast, raw, bytes.size());
     fuzz::Load(slow, raw, bytes.size());
     const uint8_t value = uint8_t(flags >> 2);
@@ -121,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // ReadStreamUntilTagList: both paths agree and every call consumes input.
   {
     quor::TMemoryStream fast;
-    PlainStream slow;
+    fuzz::PlainStream slow;
     fuzz::Load(fast, raw, bytes.size());
     fuzz::Load(slow, raw, bytes.size());
     while (fast.Position() < int64_t(bytes.size())) {
