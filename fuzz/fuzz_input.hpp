@@ -2,11 +2,15 @@
 // the check that aborts on a broken property (FUZZ_CHECK).
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "quor/host/strings.hpp"
@@ -54,6 +58,23 @@ class Input {
   const uint8_t* p_;
   size_t left_;
 };
+
+// A new directory under the temporary directory, named `prefix` and six random characters,
+// removed with its contents when the run ends; one per run (later calls give the same one).
+// Its name is never destroyed, so that the exit handler can still read it.
+//   const std::string& dir = ScratchDir("quor-fuzz-x");   // "/tmp/quor-fuzz-x-Ab3dEf"
+inline const std::string& ScratchDir(const char* prefix) {
+  static const std::string& dir = *new std::string([prefix] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
+    return tmpl;
+  }());
+  return dir;
+}
 
 // Bytes as text: UTF-8 decoded, or one character per byte with its code 0..255.
 inline quor::String Text(std::string_view bytes, bool utf8) {

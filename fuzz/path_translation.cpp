@@ -5,12 +5,10 @@
 //  - a Windows-form name relative to the tree translates to a path without "\", with the same
 //    number of components, each equal to the one given ignoring ASCII case, and which names an
 //    existing entry whenever the case-insensitive match exists in the tree.
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,23 +19,18 @@ namespace {
 
 using namespace quor;
 
-// The tree: Data/Sub/File.txt, Data/twin, Data/TWIN, caf\xE9, a\\b (a backslash in a name);
-// removed when the run ends (its name is never destroyed, so the exit handler can read it).
+// The tree: Data/Sub/File.txt, Data/twin, Data/TWIN, caf\xE9, a\\b (a backslash in a name),
+// made once per run in a scratch directory.
 const std::string& Root() {
-  static const std::string& root = *new std::string([] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quor-fuzz-paths-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) abort();
-    std::filesystem::create_directories(tmpl + "/Data/Sub");
+  static const std::string& root = []() -> const std::string& {
+    const std::string& dir = fuzz::ScratchDir("quor-fuzz-paths");
+    std::filesystem::create_directories(dir + "/Data/Sub");
     for (const char* f : {"/Data/Sub/File.txt", "/Data/twin", "/Data/TWIN", "/caf\xE9", "/a\\b"}) {
-      FILE* out = fopen((tmpl + f).c_str(), "w");
+      FILE* out = fopen((dir + f).c_str(), "w");
       if (out != nullptr) fclose(out);
     }
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Root(), ec);
-    });
-    return tmpl;
-  }());
+    return dir;
+  }();
   return root;
 }
 

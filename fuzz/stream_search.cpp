@@ -29,6 +29,11 @@ const std::vector<String> kTags = {u"item", u"p", u"!x", u"", u"other"};
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
+// Whether `search` can match 8-bit text: not empty, no character above 255.
+bool Searchable(const String& search) {
+  return !search.empty() && std::all_of(search.begin(), search.end(), [](char16_t c) { return c <= 255; });
+}
+
 bool SameAt(std::u16string_view text, size_t at, std::u16string_view what, bool ignore_case) {
   if (at + what.size() > text.size()) return false;
   for (size_t i = 0; i < what.size(); ++i) {
@@ -42,8 +47,7 @@ bool SameAt(std::u16string_view text, size_t at, std::u16string_view what, bool 
 String ReplaceModel(const String& text, const String& search, bool ignore_case, size_t start, int32_t max,
                     const std::function<String(const String& match, int32_t number)>& replacement, int32_t& count) {
   count = 0;
-  bool searchable = !search.empty();
-  for (char16_t c : search) searchable = searchable && c <= 255;
+  const bool searchable = Searchable(search);
   String out = text.substr(0, std::min(start, text.size()));
   for (size_t i = out.size(); i < text.size();) {
     if (searchable && (max <= 0 || count < max) && SameAt(text, i, search, ignore_case)) {
@@ -82,14 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PlainStream slow;
     fuzz::Load(fast, raw, bytes.size());
     fuzz::Load(slow, raw, bytes.size());
+    const bool searchable = Searchable(search);
     size_t at = 0;
     while (at < bytes.size()) {
       int32_t s1 = 9, s2 = 9;
       const String t1 = quor::ReadStreamUntil(&fast, search, s1);
       const String t2 = quor::ReadStreamUntil(&slow, search, s2);
       size_t hit = String::npos;
-      bool searchable = !search.empty();
-      for (char16_t c : search) searchable = searchable && c <= 255;
       for (size_t i = at; searchable && i < text.size() && hit == String::npos; ++i) {
         if (SameAt(text, i, search, true)) hit = i;
       }

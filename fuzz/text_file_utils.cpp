@@ -8,14 +8,11 @@
 // 16 and 64 KiB blocks), three length-prefixed texts (the search text, the start and the end
 // marker), then the file text.
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,20 +26,7 @@ namespace {
 
 using quor::String;
 
-// A scratch directory for the run, removed when it ends (its name is never destroyed, so the
-// exit handler can still read it).
-const std::string& Dir() {
-  static const std::string& dir = *new std::string([] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quor-fuzz-textfile-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) abort();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Dir(), ec);
-    });
-    return tmpl;
-  }());
-  return dir;
-}
+const std::string& Dir() { return fuzz::ScratchDir("quor-fuzz-textfile"); }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "../host/scratch_dir.hpp"
+#include "long_text.hpp"
 #include "quor/host/exceptions.hpp"
 #include "quor/host/text_file.hpp"
 
 namespace quor {
 namespace {
+
+using test_support::LongText;
 
 using test_support::ScratchDir;
 
@@ -93,24 +96,18 @@ TEST(THtmlProducer, HandlerExceptionKeepsTheOutputSoFar) {
 // Templates that would make a careless scanner rescan or recurse: each finishes (no timing
 // asserted) with the documented result.
 TEST(THtmlProducer, PathologicalTemplates) {
-  const size_t n = 1 << 20;
-  auto repeat = [n](std::u16string_view unit) {
-    String s;
-    while (s.size() < n) s += unit;
-    return s;
-  };
   THtmlProducer p(nullptr);
   int calls = 0;
   p.SetOnHTMLTag([&](TObject*, const String&, const String&, String&) { ++calls; });
-  p.SetTemplate(repeat(u"<#"));
-  EXPECT_EQ(p.Convert(), repeat(u"<#"));
+  p.SetTemplate(LongText(u"<#"));
+  EXPECT_EQ(p.Convert(), LongText(u"<#"));
   EXPECT_EQ(calls, 1);  // one unclosed tag to the end
-  p.SetTemplate(repeat(u"<#>"));
+  p.SetTemplate(LongText(u"<#>"));
   EXPECT_EQ(p.Convert().size(), p.Template().size());
-  p.SetTemplate(repeat(u"<<<<"));
-  EXPECT_EQ(p.Convert(), repeat(u"<<<<"));
-  p.SetTemplate(u"<#" + repeat(u" "));
-  EXPECT_EQ(p.Convert().size(), n + 2);
+  p.SetTemplate(LongText(u"<<<<"));
+  EXPECT_EQ(p.Convert(), LongText(u"<<<<"));
+  p.SetTemplate(u"<#" + LongText(u" "));
+  EXPECT_EQ(p.Convert().size(), LongText(u" ").size() + 2);
 }
 
 TEST(THtmlProducer, TemplateFromFileAndResultToFile) {

@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "long_text.hpp"
 #include "quor/stringl/string_tools.hpp"
 
 namespace quor {
 namespace {
+
+using test_support::LongText;
 
 std::string U8(const String& s) { return ToUtf8(s); }
 
@@ -191,22 +194,16 @@ TEST(HtmlPage, BodyToText) {
 // Inputs built to make a careless scanner rescan: each must finish (no timing asserted) with
 // a sound result.
 TEST(HtmlPage, PathologicalInputs) {
-  const size_t n = 1 << 20;
-  auto repeat = [n](std::u16string_view unit) {
-    String s;
-    while (s.size() < n) s += unit;
-    return s;
-  };
-  EXPECT_EQ(ConvertHTMLBodyToText(repeat(u"<#"), u'\n'), repeat(u"<#"));
-  EXPECT_EQ(ConvertHTMLBodyToText(repeat(u"<a"), u'\n'), u"");
-  EXPECT_EQ(ConvertHTMLBodyToText(u"x" + repeat(u"<a='"), u'\n'), u"x");
-  EXPECT_EQ(ConvertHTMLBodyToText(repeat(u"<!--"), u'\n'), u"");
-  EXPECT_EQ(ConvertHTMLBodyToText(repeat(u"<script>"), u'\n'), u"");
-  EXPECT_EQ(ConvertHTMLBodyToText(repeat(u"<body "), u'\n'), u"");
-  EXPECT_EQ(ResolveHTMLEntities(repeat(u"&#1")), repeat(u"&#1"));
-  EXPECT_EQ(ResolveHTMLEntities(repeat(u"&")), repeat(u"&"));
-  EXPECT_EQ(ConvertHTMLBodyToText(repeat(u"&eacute"), u'\n'), repeat(u"&eacute"));
-  EXPECT_EQ(ExtractHTMLBody(repeat(u"<body")), repeat(u"<body"));
+  EXPECT_EQ(ConvertHTMLBodyToText(LongText(u"<#"), u'\n'), LongText(u"<#"));
+  EXPECT_EQ(ConvertHTMLBodyToText(LongText(u"<a"), u'\n'), u"");
+  EXPECT_EQ(ConvertHTMLBodyToText(u"x" + LongText(u"<a='"), u'\n'), u"x");
+  EXPECT_EQ(ConvertHTMLBodyToText(LongText(u"<!--"), u'\n'), u"");
+  EXPECT_EQ(ConvertHTMLBodyToText(LongText(u"<script>"), u'\n'), u"");
+  EXPECT_EQ(ConvertHTMLBodyToText(LongText(u"<body "), u'\n'), u"");
+  EXPECT_EQ(ResolveHTMLEntities(LongText(u"&#1")), LongText(u"&#1"));
+  EXPECT_EQ(ResolveHTMLEntities(LongText(u"&")), LongText(u"&"));
+  EXPECT_EQ(ConvertHTMLBodyToText(LongText(u"&eacute"), u'\n'), LongText(u"&eacute"));
+  EXPECT_EQ(ExtractHTMLBody(LongText(u"<body")), LongText(u"<body"));
 }
 
 }  // namespace
