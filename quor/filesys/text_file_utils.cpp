@@ -517,15 +517,19 @@ String ReadStringFromTextFile(const String& FileName, const String& StartMarker,
   return result;
 }
 
-TStrArray ReadLastNLinesOfTextFile(TextFile& TF, int32_t N, int32_t& NumLines) {
-  TF.Reset();
+namespace {
+
+// The last N lines of the open text file from its position to its end, in file order (N
+// entries, empty ones first when there are fewer), through a ring of N; `count` gets the
+// number of lines read.
+TStrArray LastLines(TextFile& tf, int32_t N, int64_t& count) {
   const size_t ring_size = N > 0 ? size_t(N) : 0;
   TStrArray ring;  // grows to N while the first lines come, then is overwritten in turn
   size_t next = 0;
-  int64_t count = 0;
+  count = 0;
   String line;
-  while (!TF.Eof()) {
-    TF.ReadLn(line);
+  while (!tf.Eof()) {
+    tf.ReadLn(line);
     ++count;
     if (ring_size == 0) continue;
     if (ring.size() < ring_size) {
@@ -535,8 +539,6 @@ TStrArray ReadLastNLinesOfTextFile(TextFile& TF, int32_t N, int32_t& NumLines) {
     }
     next = (next + 1) % ring_size;
   }
-  TF.Reset();
-  NumLines = int32_t(count);
   TStrArray result(ring_size);
   if (ring.size() < ring_size) {
     std::move(ring.begin(), ring.end(), result.end() - ptrdiff_t(ring.size()));
@@ -546,9 +548,43 @@ TStrArray ReadLastNLinesOfTextFile(TextFile& TF, int32_t N, int32_t& NumLines) {
   return result;
 }
 
+// LastLines over a file that cannot seek back (a pipe, a terminal), read through once.
+TStrArray LastLinesReadThrough(RawFile& f, int32_t N, int64_t& count) {
+  THandleStream in(f.fd());
+  TextFile tf;
+  tf.AssignStream(&in);
+  tf.Reset();
+  TStrArray result = LastLines(tf, N, count);
+  tf.Close();
+  return result;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+TStrArray ReadLastNLinesOfTextFile(TextFile& TF, int32_t N, int32_t& NumLines) {
+  TF.Reset();
+  int64_t count = 0;
+  TStrArray result = LastLines(TF, N, count);
+  TF.Reset();
+  NumLines = int32_t(count);
+  return result;
+}
+
 TStrArray ReadLastNLinesOfTextFile(const String& FileName, int32_t N, int32_t& NumLines) {
   // One pass records where the last N lines start, then only those are read and converted.
   RawFile f(FileName, false);
+  if (!IsRegularFile(f.fd())) {
+    int64_t count = 0;
+    TStrArray result = LastLinesReadThrough(f, N, count);
+    f.Close();
+    NumLines = int32_t(count);
+    return result;
+  }
   const size_t keep = N > 0 ? size_t(N) : 0;
   std::vector<uint64_t> starts(keep + 1, 0);  // ring of the latest line starts, 0 first
   size_t next = 1 % (keep + 1);
@@ -583,10 +619,10 @@ TStrArray ReadTailOfTextFile(const String& FileName, int32_t N) {
   RawFile f(FileName, false);
   struct stat st;
   if (fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode)) {  // cannot seek: read it all
+    int64_t total = 0;
+    TStrArray last = LastLinesReadThrough(f, N, total);
     f.Close();
-    int32_t total = 0;
-    TStrArray last = ReadLastNLinesOfTextFile(FileName, N, total);
-    const size_t real = std::min<size_t>(last.size(), size_t(uint32_t(total)));
+    const size_t real = size_t(std::min<int64_t>(int64_t(last.size()), total));
     last.erase(last.begin(), last.end() - ptrdiff_t(real));
     return last;
   }

@@ -32,6 +32,13 @@ expect "path clean dots" '__\n' "$quor" path clean '..'
 "$quor" text crlf "$tmp/cr.txt" "$tmp/out.txt" || fail "crlf: status $?"
 [ "$(od -An -c "$tmp/out.txt")" = "$(printf 'a\r\nb\r\nc\r\n' | od -An -c)" ] || fail "crlf: $(od -An -c "$tmp/out.txt")"
 
+# "-" is standard input (a pipe, read through), and standard output for crlf's OUT.
+expect_in "count from standard input" 'a\nb\nc\n' '3\n' "$quor" text count -
+expect_in "tail from standard input" 'a\nb\nc\n' 'b\nc\n' "$quor" text tail - -n 2
+expect_in "type from standard input" '\xef\xbb\xbfx' 'UTF-8\n' "$quor" text type -
+expect_in "crlf through pipes" 'a\rb' 'a\r\nb' "$quor" text crlf - -
+expect_in "between from standard input" 'x<b>y</b>' 'y\n' "$quor" text between - '<b>' '</b>'
+
 # Counts and tails beside wc -l and tail on files with LF line ends, one over a megabyte.
 awk 'BEGIN { srand(3); for (i = 0; i < 200000; i++) printf "%d %s\n", i, substr("abcdefghijklmnop", 1, int(rand() * 16)) }' >"$tmp/big.txt"
 [ "$("$quor" text count "$tmp/big.txt")" = "$(wc -l <"$tmp/big.txt")" ] || fail "count differs from wc -l"

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <vector>
 
 #include "quor/host/exceptions.hpp"
+#include "quor/host/paths.hpp"
 #include "tests/host/scratch_dir.hpp"
 
 namespace quor {
@@ -147,6 +150,26 @@ TEST(TextFileUtils, LastLinesAndCountAgreeWithTheTextReader) {
       EXPECT_EQ(CountLinesInTextFile(tf, nullptr), by_reader);
       EXPECT_EQ(CountLinesInTextFile(d.U("f"), nullptr), by_reader) << s.size();
     }
+  }
+}
+
+// A pipe cannot seek back: its lines are read through once, by both last-lines readers.
+TEST(TextFileUtils, LastLinesOfAPipe) {
+  for (int round = 0; round < 2; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string text = "1\n2\r\n3\r4";
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+    close(fds[1]);
+    const String name = PathFromOS("/dev/fd/" + std::to_string(fds[0]));
+    if (round == 0) {
+      int32_t n = 0;
+      EXPECT_EQ(ReadLastNLinesOfTextFile(name, 6, n), (TStrArray{u"", u"", u"1", u"2", u"3", u"4"}));
+      EXPECT_EQ(n, 4);
+    } else {
+      EXPECT_EQ(ReadTailOfTextFile(name, 2), (TStrArray{u"3", u"4"}));
+    }
+    close(fds[0]);
   }
 }
 

@@ -36,9 +36,9 @@ void Guard(const std::string& command, const std::string& file, Fn fn) {
     fn();
   } catch (const ECodedError& e) {
     const bool os_error = e.ErrorCode > 0 && e.ErrorCode < 100;
-    throw Failure{"text " + command + ": " + file, os_error ? std::strerror(e.ErrorCode) : e.what()};
+    throw Failure{"text " + command + ": " + InputLabel(file), os_error ? std::strerror(e.ErrorCode) : e.what()};
   } catch (const Exception& e) {
-    throw Failure{"text " + command + ": " + file, e.what()};
+    throw Failure{"text " + command + ": " + InputLabel(file), e.what()};
   }
 }
 
@@ -52,7 +52,10 @@ std::string Bytes(const String& s) {
   return out;
 }
 
-String Name(const std::string& file) { return LibraryName(file); }
+// The library's name of a file argument; "-" is standard input (`out`: standard output).
+String Name(const std::string& file, bool out = false) {
+  return LibraryName(file != "-" ? file : out ? "/dev/stdout" : "/dev/stdin");
+}
 String Text(const std::string& arg) { return AnsiToString(arg); }
 
 // The progress of a line count, as a share of the lines the file is expected to hold
@@ -80,19 +83,19 @@ void AddText(CLI::App& app) {
 
   auto file = std::make_shared<std::string>();
   auto* type = text->add_subcommand("type", "Print the kind of text given by the file's byte-order mark");
-  type->add_option("file", *file, "Input file")->required();
+  type->add_option("file", *file, "Input file (- for standard input)")->required();
   type->callback([file] {
     Guard("type", *file, [&] { std::cout << kTypeNames[CheckTextFileType(Name(*file))] << '\n'; });
   });
 
   auto out = std::make_shared<std::string>();
   auto* crlf = text->add_subcommand("crlf", "Copy IN to OUT adding LF after every CR not followed by one");
-  crlf->add_option("in", *file, "Input file")->required();
-  crlf->add_option("out", *out, "Output file")->required();
-  crlf->callback([file, out] { Guard("crlf", *file, [&] { EnsureCRLFInFile(Name(*file), Name(*out)); }); });
+  crlf->add_option("in", *file, "Input file (- for standard input)")->required();
+  crlf->add_option("out", *out, "Output file (- for standard output)")->required();
+  crlf->callback([file, out] { Guard("crlf", *file, [&] { EnsureCRLFInFile(Name(*file), Name(*out, true)); }); });
 
   auto* count = text->add_subcommand("count", "Print the number of lines");
-  count->add_option("file", *file, "Input file")->required();
+  count->add_option("file", *file, "Input file (- for standard input)")->required();
   count->callback([file] {
     Guard("count", *file, [&] {
       ProgressBar bar("counting");
@@ -106,7 +109,7 @@ void AddText(CLI::App& app) {
 
   auto lines = std::make_shared<int32_t>(10);
   auto* tail = text->add_subcommand("tail", "Print the last N lines (10 by default)");
-  tail->add_option("file", *file, "Input file")->required();
+  tail->add_option("file", *file, "Input file (- for standard input)")->required();
   tail->add_option("-n,--lines", *lines, "Number of lines")->check(CLI::Range(1, 1 << 24));
   tail->callback([file, lines] {
     Guard("tail", *file, [&] {
@@ -119,12 +122,12 @@ void AddText(CLI::App& app) {
 
   auto start = std::make_shared<std::string>(), end = std::make_shared<std::string>();
   auto* between = text->add_subcommand("between", "Print the text after START up to END (ASCII case ignored)");
-  between->add_option("file", *file, "Input file")->required();
+  between->add_option("file", *file, "Input file (- for standard input)")->required();
   between->add_option("start", *start, "Start marker (\"\": the beginning)")->required();
   between->add_option("end", *end, "End marker (\"\": the end)")->required();
   between->callback([file, start, end] {
     Guard("between", *file, [&] {
-      if (!std::filesystem::is_regular_file(*file)) throw EInOutError(u"missing", ENOENT);
+      if (*file != "-" && !std::filesystem::is_regular_file(*file)) throw EInOutError(u"missing", ENOENT);
       std::string s = Bytes(ReadStringFromTextFile(Name(*file), Text(*start), Text(*end)));
       for (size_t p; (p = s.find("\r\n")) != std::string::npos;) s.erase(p, 1);
       std::cout << s;
@@ -132,7 +135,7 @@ void AddText(CLI::App& app) {
   });
 
   auto* asc = text->add_subcommand("asc", "Print the header of an ASC data file: status, comment, counts, flags");
-  asc->add_option("file", *file, "Input file")->required();
+  asc->add_option("file", *file, "Input file (- for standard input)")->required();
   asc->callback([file] {
     Guard("asc", *file, [&] {
       String comment;
@@ -150,7 +153,7 @@ void AddText(CLI::App& app) {
   auto search = std::make_shared<std::string>();
   auto ignore = std::make_shared<bool>(false);
   auto* find = text->add_subcommand("find", "Print the first line holding TEXT as POSITION:LINE (exit 1 when none)");
-  find->add_option("file", *file, "Input file")->required();
+  find->add_option("file", *file, "Input file (- for standard input)")->required();
   find->add_option("text", *search, "Text to find")->required();
   find->add_flag("-i,--ignore-case", *ignore, "Ignore the case of letters (the locale's rule)");
   find->callback([file, search, ignore] {
